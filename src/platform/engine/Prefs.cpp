@@ -1,0 +1,411 @@
+#include "platform/engine/Prefs.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+#include <filesystem>
+#include <limits>
+#include <system_error>
+
+#include "platform/engine/Log.h"
+
+namespace engine {
+namespace {
+
+// Marks a store file as ours ('PREF').
+constexpr int kApplicationId = 0x50524546;
+// Layout version of the prefs table.
+constexpr int kSchemaVersion = 1;
+// How long a save waits for a lock held elsewhere.
+constexpr int kBusyTimeoutMs = 250;
+
+// True when an SQLite result code means the file itself is unusable.
+bool isDamage(int rc) {
+  const int primary = rc & 0xff;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+// Runs one statement and steps it to completion, returning the result code.
+int execSql(sqlite3* db, const char* sql) {
+  return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+}
+
+// Prepares one statement, returning the result code.
+int prepare(sqlite3* db, const char* sql, sqlite3_stmt** stmt) {
+  return sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr);
+}
+
+// Text of column `col` of the current row.
+std::string columnText(sqlite3_stmt* stmt, int col) {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
+  const int bytes = sqlite3_column_bytes(stmt, col);
+  return text ? std::string(text, static_cast<std::size_t>(bytes)) : std::string();
+}
+
+// Free name next to `path` for setting a damaged store aside, stamped with local time.
+std::string asidePath(const std::string& path) {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char stamp[32] = {};
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+  const std::string base = path + ".damaged-" + stamp;
+  std::error_code ec;
+  std::string candidate = base;
+  for (int counter = 1; std::filesystem::exists(candidate, ec) ||
+                        std::filesystem::exists(candidate + "-wal", ec);
+       ++counter)
+    candidate = base + "-" + std::to_string(counter);
+  return candidate;
+}
+
+// Moves a side file (`-wal`, `-journal`) along with its store so it never replays into a
+// fresh one; removes it when it cannot be moved.
+void moveSideFile(const std::string& from, const std::string& to) {
+  std::error_code ec;
+  if (!std::filesystem::exists(from, ec)) return;
+  std::filesystem::rename(from, to, ec);
+  if (ec) std::filesystem::remove(from, ec);
+}
+
+}  // namespace
+
+Prefs& Prefs::instance() {
+  static Prefs prefs;
+  return prefs;
+}
+
+Prefs::Prefs() {
+  // Touch the log first so it outlives this singleton and close() can still log.
+  (void)Log::nextSerial();
+}
+
+Prefs::~Prefs() { close(); }
+
+bool Prefs::open(const std::string& filePath) {
+  std::lock_guard lock(mutex_);
+  saveLocked();
+  detach();
+  return openLocked(filePath);
+}
+
+void Prefs::close() {
+  std::lock_guard lock(mutex_);
+  saveLocked();
+  detach();
+}
+
+bool Prefs::isOpen() const {
+  std::lock_guard lock(mutex_);
+  return db_ != nullptr;
+}
+
+int Prefs::getInt(std::string_view key, int def) const {
+  std::lock_guard lock(mutex_);
+  const auto it = values_.find(key);
+  return it != values_.end() && it->second.kind == Kind::Int ? it->second.intValue : def;
+}
+
+float Prefs::getFloat(std::string_view key, float def) const {
+  std::lock_guard lock(mutex_);
+  const auto it = values_.find(key);
+  return it != values_.end() && it->second.kind == Kind::Float ? it->second.floatValue : def;
+}
+
+std::string Prefs::getString(std::string_view key, std::string_view def) const {
+  std::lock_guard lock(mutex_);
+  const auto it = values_.find(key);
+  return it != values_.end() && it->second.kind == Kind::Text ? it->second.text
+                                                               : std::string(def);
+}
+
+void Prefs::setInt(std::string_view key, int v) {
+  std::lock_guard lock(mutex_);
+  Entry& entry = writable(key);
+  entry.kind = Kind::Int;
+  entry.intValue = v;
+}
+
+void Prefs::setFloat(std::string_view key, float v) {
+  std::lock_guard lock(mutex_);
+  Entry& entry = writable(key);
+  entry.kind = Kind::Float;
+  entry.floatValue = v;
+}
+
+void Prefs::setString(std::string_view key, std::string_view v) {
+  std::lock_guard lock(mutex_);
+  Entry& entry = writable(key);
+  entry.kind = Kind::Text;
+  entry.text.assign(v);
+}
+
+bool Prefs::hasKey(std::string_view key) const {
+  std::lock_guard lock(mutex_);
+  return values_.find(key) != values_.end();
+}
+
+void Prefs::save() {
+  std::lock_guard lock(mutex_);
+  saveLocked();
+}
+
+void Prefs::flush() { save(); }
+
+std::size_t Prefs::pendingCount() const {
+  std::lock_guard lock(mutex_);
+  return pendingList_.size();
+}
+
+void Prefs::resetForTests() {
+  std::lock_guard lock(mutex_);
+  detach();
+  pendingList_.clear();
+  values_.clear();
+}
+
+Prefs::Entry& Prefs::writable(std::string_view key) {
+  auto it = values_.find(key);
+  if (it == values_.end()) it = values_.emplace(std::string(key), Entry{}).first;
+  if (!it->second.pending) {
+    it->second.pending = true;
+    pendingList_.push_back(&*it);
+  }
+  return it->second;
+}
+
+bool Prefs::openLocked(const std::string& path) {
+  std::vector<std::pair<std::string, Entry>> rows;
+  std::string why;
+  bool damaged = false;
+  if (!attach(path, rows, why, damaged)) {
+    if (!damaged) {
+      Log::error("Prefs: cannot open store " + path + ": " + why + "; keeping values in memory");
+      return false;
+    }
+    const std::string aside = asidePath(path);
+    std::error_code ec;
+    std::filesystem::rename(path, aside, ec);
+    if (ec) {
+      Log::error("Prefs: store " + path + " is damaged (" + why + ") and could not be moved to " +
+                 aside + ": " + ec.message() + "; keeping values in memory");
+      return false;
+    }
+    moveSideFile(path + "-wal", aside + "-wal");
+    moveSideFile(path + "-journal", aside + "-journal");
+    std::filesystem::remove(path + "-shm", ec);
+    Log::error("Prefs: store " + path + " was damaged (" + why + "); moved it to " + aside +
+               " and started a fresh store");
+    rows.clear();
+    if (!attach(path, rows, why, damaged)) {
+      Log::error("Prefs: cannot create a fresh store " + path + ": " + why +
+                 "; keeping values in memory");
+      return false;
+    }
+  }
+  // Values from a previous file go; writes not yet saved anywhere stay and win.
+  for (auto it = values_.begin(); it != values_.end();)
+    it = it->second.pending ? std::next(it) : values_.erase(it);
+  for (auto& [key, entry] : rows) values_.try_emplace(std::move(key), std::move(entry));
+  return true;
+}
+
+bool Prefs::attach(const std::string& path, std::vector<std::pair<std::string, Entry>>& rows,
+                   std::string& why, bool& damaged) {
+  damaged = false;
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                           nullptr);
+  // Records an SQLite failure, closes the connection and reports it.
+  const auto fail = [&](int code, const std::string& what) {
+    why = what + (db ? std::string(": ") + sqlite3_errstr(code) : std::string());
+    damaged = isDamage(code);
+    sqlite3_close_v2(db);
+    return false;
+  };
+  // Records content that is readable but not a valid store, which counts as damage.
+  const auto reject = [&](const std::string& what) {
+    why = what;
+    damaged = true;
+    sqlite3_close_v2(db);
+    return false;
+  };
+  if (rc != SQLITE_OK) return fail(rc, "open failed");
+  sqlite3_busy_timeout(db, kBusyTimeoutMs);
+  sqlite3_extended_result_codes(db, 1);
+
+  // Integrity, read-only: nothing is changed until the file is known to be good.
+  sqlite3_stmt* stmt = nullptr;
+  rc = sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &stmt, nullptr);
+  if (rc != SQLITE_OK) return fail(rc, "integrity check failed");
+  rc = sqlite3_step(stmt);
+  std::string verdict = rc == SQLITE_ROW ? columnText(stmt, 0) : std::string();
+  std::replace(verdict.begin(), verdict.end(), '\n', ' ');
+  sqlite3_finalize(stmt);
+  if (rc != SQLITE_ROW) return fail(rc, "integrity check failed");
+  if (verdict != "ok") return reject("integrity check: " + verdict);
+
+  // Schema: an empty database is new; anything else must be our table, column for column.
+  int objects = 0, appId = 0;
+  rc = sqlite3_prepare_v2(db,
+                          "SELECT (SELECT count(*) FROM sqlite_schema),"
+                          " (SELECT application_id FROM pragma_application_id)",
+                          -1, &stmt, nullptr);
+  if (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    objects = sqlite3_column_int(stmt, 0);
+    appId = sqlite3_column_int(stmt, 1);
+    rc = SQLITE_OK;
+  }
+  sqlite3_finalize(stmt);
+  if (rc != SQLITE_OK) return fail(rc, "schema read failed");
+  const bool fresh = objects == 0 && appId == 0;
+  if (!fresh) {
+    std::string columns;
+    rc = sqlite3_prepare_v2(db, "SELECT group_concat(name, ',') FROM pragma_table_info('prefs')",
+                            -1, &stmt, nullptr);
+    if (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+      columns = columnText(stmt, 0);
+      rc = SQLITE_OK;
+    }
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_OK) return fail(rc, "schema read failed");
+    if (appId != kApplicationId || columns != "key,kind,value")
+      return reject("not a prefs store (application id " + std::to_string(appId) +
+                    ", columns '" + columns + "')");
+    rc = sqlite3_prepare_v2(db, "SELECT key, kind, value FROM prefs", -1, &stmt, nullptr);
+    if (rc != SQLITE_OK) return fail(rc, "load failed");
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+      Entry entry;
+      const int kind = sqlite3_column_int(stmt, 1);
+      const int type = sqlite3_column_type(stmt, 2);
+      bool valid = sqlite3_column_type(stmt, 0) == SQLITE_TEXT;
+      if (kind == int(Kind::Int) && type == SQLITE_INTEGER) {
+        const sqlite3_int64 v = sqlite3_column_int64(stmt, 2);
+        valid = valid && v >= std::numeric_limits<int>::min() &&
+                v <= std::numeric_limits<int>::max();
+        entry.kind = Kind::Int;
+        entry.intValue = static_cast<int>(v);
+      } else if (kind == int(Kind::Float) &&
+                 (type == SQLITE_FLOAT || type == SQLITE_INTEGER || type == SQLITE_NULL)) {
+        // SQLite keeps NaN as NULL.
+        entry.kind = Kind::Float;
+        entry.floatValue = type == SQLITE_NULL ? std::numeric_limits<float>::quiet_NaN()
+                                               : static_cast<float>(sqlite3_column_double(stmt, 2));
+      } else if (kind == int(Kind::Text) && type == SQLITE_TEXT) {
+        entry.kind = Kind::Text;
+        entry.text = columnText(stmt, 2);
+      } else {
+        valid = false;
+      }
+      if (!valid) {
+        const std::string key = columnText(stmt, 0);
+        sqlite3_finalize(stmt);
+        return reject("bad row for key '" + key + "'");
+      }
+      rows.emplace_back(columnText(stmt, 0), std::move(entry));
+    }
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE) return fail(rc, "load failed");
+  }
+
+  // Durability: a commit that returned survives a killed process (and power loss).
+  stmt = nullptr;
+  rc = sqlite3_prepare_v2(db, "PRAGMA journal_mode=WAL", -1, &stmt, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
+  sqlite3_finalize(stmt);
+  if (rc != SQLITE_ROW) return fail(rc, "journal setup failed");
+  if ((rc = execSql(db, "PRAGMA synchronous=FULL")) != SQLITE_OK)
+    return fail(rc, "journal setup failed");
+  if (fresh) {
+    const std::string create =
+        "BEGIN IMMEDIATE;"
+        "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL,"
+        " kind INTEGER NOT NULL, value) WITHOUT ROWID;"
+        "PRAGMA application_id=" + std::to_string(kApplicationId) + ";"
+        "PRAGMA user_version=" + std::to_string(kSchemaVersion) + ";"
+        "COMMIT;";
+    if ((rc = execSql(db, create.c_str())) != SQLITE_OK) return fail(rc, "create failed");
+  }
+
+  sqlite3_stmt* begin = nullptr;
+  sqlite3_stmt* commit = nullptr;
+  sqlite3_stmt* rollback = nullptr;
+  sqlite3_stmt* upsert = nullptr;
+  rc = prepare(db, "BEGIN IMMEDIATE", &begin);
+  if (rc == SQLITE_OK) rc = prepare(db, "COMMIT", &commit);
+  if (rc == SQLITE_OK) rc = prepare(db, "ROLLBACK", &rollback);
+  if (rc == SQLITE_OK)
+    rc = prepare(db,
+                 "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3)"
+                 " ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
+                 &upsert);
+  if (rc != SQLITE_OK) {
+    for (sqlite3_stmt* s : {begin, commit, rollback, upsert}) sqlite3_finalize(s);
+    return fail(rc, "statement setup failed");
+  }
+  db_ = db;
+  path_ = path;
+  beginStmt_ = begin;
+  commitStmt_ = commit;
+  rollbackStmt_ = rollback;
+  upsertStmt_ = upsert;
+  return true;
+}
+
+void Prefs::saveLocked() {
+  if (!db_ || pendingList_.empty()) return;
+  // Logs a failed step, rolls back and leaves every write pending for the next save.
+  const auto fail = [&](const char* what) {
+    Log::error("Prefs: saving " + std::to_string(pendingList_.size()) + " keys to " + path_ +
+               " failed at " + what + ": " + sqlite3_errmsg(db_) + "; values kept in memory");
+    if (!sqlite3_get_autocommit(db_)) {
+      sqlite3_step(rollbackStmt_);
+      sqlite3_reset(rollbackStmt_);
+    }
+  };
+  const int beginRc = sqlite3_step(beginStmt_);
+  sqlite3_reset(beginStmt_);
+  if (beginRc != SQLITE_DONE) return fail("begin");
+  for (const Node* node : pendingList_) {
+    const std::string& key = node->first;
+    const Entry& entry = node->second;
+    sqlite3_bind_text(upsertStmt_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    sqlite3_bind_int(upsertStmt_, 2, static_cast<int>(entry.kind));
+    switch (entry.kind) {
+      case Kind::Int: sqlite3_bind_int(upsertStmt_, 3, entry.intValue); break;
+      case Kind::Float:
+        if (std::isnan(entry.floatValue))
+          sqlite3_bind_null(upsertStmt_, 3);
+        else
+          sqlite3_bind_double(upsertStmt_, 3, static_cast<double>(entry.floatValue));
+        break;
+      case Kind::Text:
+        sqlite3_bind_text(upsertStmt_, 3, entry.text.data(), static_cast<int>(entry.text.size()),
+                          SQLITE_STATIC);
+        break;
+    }
+    const int rc = sqlite3_step(upsertStmt_);
+    sqlite3_reset(upsertStmt_);
+    sqlite3_clear_bindings(upsertStmt_);
+    if (rc != SQLITE_DONE) return fail("write");
+  }
+  const int commitRc = sqlite3_step(commitStmt_);
+  sqlite3_reset(commitStmt_);
+  if (commitRc != SQLITE_DONE) return fail("commit");
+  for (Node* node : pendingList_) node->second.pending = false;
+  pendingList_.clear();
+}
+
+void Prefs::detach() {
+  for (sqlite3_stmt* s : {beginStmt_, commitStmt_, rollbackStmt_, upsertStmt_})
+    sqlite3_finalize(s);
+  beginStmt_ = commitStmt_ = rollbackStmt_ = upsertStmt_ = nullptr;
+  if (db_ && sqlite3_close_v2(db_) != SQLITE_OK)
+    Log::error("Prefs: closing " + path_ + " failed: " + sqlite3_errmsg(db_));
+  db_ = nullptr;
+  path_.clear();
+}
+
+}  // namespace engine

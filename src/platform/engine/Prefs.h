@@ -1,0 +1,118 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+// The game's persistent key-value store: one int, float or text value per case-sensitive
+// key. Every key lives in memory; writes stay pending until save(), flush() or close(),
+// which commit them all in one SQLite transaction. Without an open file it works in
+// memory only. Errors are logged, never thrown.
+class Prefs {
+public:
+  // The process-wide store.
+  static Prefs& instance();
+
+  // One store per process: no copies.
+  Prefs(const Prefs&) = delete;
+  // One store per process: no copies.
+  Prefs& operator=(const Prefs&) = delete;
+
+  // Opens or creates the store file, setting a damaged one aside; false only when even a
+  // fresh file cannot be made (the store then keeps working in memory).
+  bool open(const std::string& filePath);
+  // Flushes pending writes, then lets go of the file; values stay readable in memory.
+  void close();
+  // True while a store file is open.
+  bool isOpen() const;
+
+  // Value stored under `key` as an int, or `def` when missing or of another kind.
+  int getInt(std::string_view key, int def = 0) const;
+  // Value stored under `key` as a float, or `def` when missing or of another kind.
+  float getFloat(std::string_view key, float def = 0.0f) const;
+  // Value stored under `key` as text, or `def` when missing or of another kind.
+  std::string getString(std::string_view key, std::string_view def = "") const;
+
+  // Stores an int under `key`, replacing any value of any kind.
+  void setInt(std::string_view key, int v);
+  // Stores a float under `key`, replacing any value of any kind.
+  void setFloat(std::string_view key, float v);
+  // Stores text under `key`, replacing any value of any kind.
+  void setString(std::string_view key, std::string_view v);
+
+  // True when `key` holds a value of any kind.
+  bool hasKey(std::string_view key) const;
+  // Commits every pending write in one transaction; does nothing without a file.
+  void save();
+  // What pause and quit call: same as save().
+  void flush();
+  // Number of keys written since the last successful save.
+  std::size_t pendingCount() const;
+
+  // Drops every value and pending write and closes without saving, like a new process.
+  void resetForTests();
+
+private:
+  enum class Kind : std::uint8_t { Int = 0, Float = 1, Text = 2 };
+
+  // One stored value; only the field matching `kind` is meaningful.
+  struct Entry {
+    Kind kind = Kind::Int;  // which field holds the value
+    int intValue = 0;       // value when kind is Int
+    float floatValue = 0;   // value when kind is Float
+    std::string text{};     // value when kind is Text
+    bool pending = false;   // written since the last successful save
+  };
+
+  // Hashes std::string and std::string_view alike so lookups never allocate.
+  struct KeyHash {
+    using is_transparent = void;  // enables heterogeneous lookup
+    // Hash of the key's characters.
+    std::size_t operator()(std::string_view key) const noexcept {
+      return std::hash<std::string_view>{}(key);
+    }
+  };
+
+  using Map = std::unordered_map<std::string, Entry, KeyHash, std::equal_to<>>;
+  using Node = Map::value_type;
+
+  // Empty, in-memory store.
+  Prefs();
+  // Flushes and closes at process exit.
+  ~Prefs();
+
+  // Entry for `key`, created when missing and queued as pending.
+  Entry& writable(std::string_view key);
+  // Opens `path` and checks it; on damage, sets it aside and makes a fresh one.
+  bool openLocked(const std::string& path);
+  // Connects to `path`, configures it and loads its rows; false on failure with `why` set
+  // and `damaged` telling whether the file itself is bad.
+  bool attach(const std::string& path, std::vector<std::pair<std::string, Entry>>& rows,
+              std::string& why, bool& damaged);
+  // Commits pending writes while the lock is held.
+  void saveLocked();
+  // Finalises statements and closes the connection.
+  void detach();
+
+  mutable std::mutex mutex_{};            // guards everything below
+  Map values_{};                          // every key, loaded at open
+  std::vector<Node*> pendingList_{};      // entries written since the last save
+  std::string path_{};                    // open store file, empty when in memory only
+  sqlite3* db_ = nullptr;                 // connection, null when in memory only
+  sqlite3_stmt* beginStmt_ = nullptr;     // BEGIN IMMEDIATE
+  sqlite3_stmt* commitStmt_ = nullptr;    // COMMIT
+  sqlite3_stmt* rollbackStmt_ = nullptr;  // ROLLBACK
+  sqlite3_stmt* upsertStmt_ = nullptr;    // insert or update one key
+};
+
+}  // namespace engine
