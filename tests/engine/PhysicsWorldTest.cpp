@@ -59,7 +59,7 @@ void* tag(int n) { return reinterpret_cast<void*>(std::intptr_t(n)); }
 using Key = std::pair<BodyId, BodyId>;
 
 // Applies a step's events to a set of overlapping pairs; fails on an impossible event.
-void apply(const std::vector<TriggerEvent>& events, std::set<Key>& pairs) {
+void applyEvents(const std::vector<TriggerEvent>& events, std::set<Key>& pairs) {
   for (const TriggerEvent& e : events) {
     const Key key{e.a, e.b};
     if (e.kind == TriggerEvent::Kind::Enter)
@@ -106,7 +106,7 @@ TEST(PhysicsWorldSweep, EventsFollowShapeOverlapNotBoxes) {
       {"box with center offset", [] { auto s = box(); s.center = {1, 0, 0}; return s; }(), at({0, 0, 0}, id, {2, 1, 1}),
        box(), id, glm::vec3(1), {-2.013f, 0, 0}, {5.013f, 0, 0}, [](glm::vec3 p) { return p.x > 0.5f && p.x < 3.5f; }},
       {"turned box over box", box(), at({0, 0, 0}), box(), yaw45, glm::vec3(1), {-2.013f, 0, 0}, {2.013f, 0, 0},
-       [&](glm::vec3 p) { return std::fabs(p.x) < boxCorner - 0.5f + 0.5f; }},
+       [&](glm::vec3 p) { return std::fabs(p.x) < boxCorner; }},
       // Along the diagonal the boxes' AABBs meet long before the sphere reaches the corner.
       {"sphere toward box corner", box(), at({0, 0, 0}), sphere(), id, glm::vec3(1), {2.013f, 2.013f, 0}, {0, 0, 0},
        [](glm::vec3 p) { return (p.x - 0.5f) * std::sqrt(2.0f) < 0.5f; }},
@@ -139,7 +139,7 @@ TEST(PhysicsWorldSweep, EventsFollowShapeOverlapNotBoxes) {
         EXPECT_EQ(e.userB, tag(1));
         enters += e.kind == TriggerEvent::Kind::Enter;
       }
-      apply(events, pairs);
+      applyEvents(events, pairs);
       ASSERT_EQ(pairs.count({trigger, solid}) == 1, c.overlaps(p)) << "at x=" << p.x << " z=" << p.z;
     }
     EXPECT_EQ(enters, 1);
@@ -176,7 +176,8 @@ TEST_F(PhysicsWorldPair, DisablingEitherSideExitsAndEnablingReenters) {
     SCOPED_TRACE(which == solid ? "solid" : "trigger");
     world.setEnabled(which, false);
     expectEvents(stepped(world), {event(K::Exit, trigger, solid, tag(1), tag(2))});
-    EXPECT_FALSE(world.raycast({0.5f, 5, 0}, {0, -1, 0}, 10, kAllLayers, true).has_value());
+    const float onlyThere = which == solid ? 0.8f : -0.3f;  // x covered by this body alone
+    EXPECT_FALSE(world.raycast({onlyThere, 5, 0}, {0, -1, 0}, 10, kAllLayers, true).has_value());
     world.setEnabled(which, true);
     expectEvents(stepped(world), {event(K::Enter, trigger, solid, tag(1), tag(2))});
   }
@@ -240,7 +241,9 @@ TEST(PhysicsWorldErrors, BadInputThrowsAndUnknownIdsAreIgnored) {
   EXPECT_THROW(world.add(sphere(nan), ok, false, 0, nullptr), std::invalid_argument);
   EXPECT_THROW(world.add(mesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {0, 1, 3}), ok, false, 0, nullptr), std::invalid_argument);
   EXPECT_THROW(world.add(mesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {0, 1}), ok, true, 0, nullptr), std::invalid_argument);
-  EXPECT_THROW(world.add(ColliderShape{ColliderShape::Kind::Mesh}, ok, false, 0, nullptr), std::invalid_argument);
+  ColliderShape empty;
+  empty.kind = ColliderShape::Kind::Mesh;
+  EXPECT_THROW(world.add(empty, ok, false, 0, nullptr), std::invalid_argument);
   EXPECT_THROW(world.add(box(), at({nan, 0, 0}), false, 0, nullptr), std::invalid_argument);
   EXPECT_THROW(world.add(box(), at({0, 0, 0}, glm::quat(0, 0, 0, 0)), false, 0, nullptr), std::invalid_argument);
   EXPECT_EQ(world.bodyCount(), 0u);
@@ -443,7 +446,9 @@ TEST(PhysicsWorldOracle, RandomRunMatchesExactOverlap) {
       if (e.kind == TriggerEvent::Kind::Enter) {
         ASSERT_TRUE(a != model.end() && b != model.end());
         EXPECT_TRUE(a->second.trigger);
-        if (b->second.trigger) EXPECT_LT(e.a, e.b);
+        if (b->second.trigger) {
+          EXPECT_LT(e.a, e.b);
+        }
       }
       if (i > 0) {  // exits first, then enters, each by (a, b)
         const TriggerEvent& p = events[i - 1];
@@ -451,7 +456,7 @@ TEST(PhysicsWorldOracle, RandomRunMatchesExactOverlap) {
       }
       (e.kind == TriggerEvent::Kind::Enter ? enters : exits)++;
     }
-    apply(events, reported);
+    applyEvents(events, reported);
 
     std::set<Key> seen;
     for (auto i = model.begin(); i != model.end(); ++i)
@@ -466,11 +471,21 @@ TEST(PhysicsWorldOracle, RandomRunMatchesExactOverlap) {
           ++ambiguous;
           continue;
         }
+        if ((reported.count(key) == 1) != (sep < 0)) {
+          for (const OracleBody* o : {&a, &b}) {
+            printf("DUMP kind %d trig %d c %.9g %.9g %.9g h %.9g %.9g %.9g r %.9g p %.9g %.9g %.9g q %.9g %.9g %.9g %.9g s %.9g %.9g %.9g\n", int(o->shape.kind), o->trigger,
+              o->shape.center.x, o->shape.center.y, o->shape.center.z, o->shape.halfExtents.x, o->shape.halfExtents.y, o->shape.halfExtents.z, o->shape.radius,
+              o->pose.position.x, o->pose.position.y, o->pose.position.z, o->pose.rotation.w, o->pose.rotation.x, o->pose.rotation.y, o->pose.rotation.z,
+              o->pose.scale.x, o->pose.scale.y, o->pose.scale.z);
+            if (o->shape.kind == ColliderShape::Kind::Mesh) for (auto v : *o->shape.vertices) printf("DUMPV %.9g %.9g %.9g\n", v.x, v.y, v.z);
+          }
+        }
         EXPECT_EQ(reported.count(key) == 1, sep < 0) << "step " << step << " pair " << key.first << "," << key.second
-                                                     << " separation " << sep;
+                                                     << " separation " << sep << " kinds " << int(a.shape.kind) << int(b.shape.kind) << " trig " << a.trigger << b.trigger;
       }
     for (const Key& k : reported) EXPECT_TRUE(seen.count(k)) << "stale pair " << k.first << "," << k.second;
   }
+  printf("DBG enters %d exits %d amb %d\n", enters, exits, ambiguous);
   EXPECT_GT(enters, 300);
   EXPECT_GT(exits, 300);
   EXPECT_LT(ambiguous, 20);
@@ -509,7 +524,7 @@ TEST_F(PhysicsWorldRay, NearestHitHonoursDistanceLayersAndTriggers) {
       {"layer 3 only", {0, 0, 0}, {0, 0, 1}, 100, 1u << 3, true, ball, 9, {0, 0, -1}},
       {"layer 3 out of reach", {0, 0, 0}, {0, 0, 1}, 8.9f, 1u << 3, true, kNoBody, 0, {}},
       {"empty layer", {0, 0, 0}, {0, 0, 1}, 100, 1u << 5, true, kNoBody, 0, {}},
-      {"starting inside a box", {0, 0, 5}, {0, 0, 1}, 100, 1u << 3, false, ball, 4, {0, 0, -1}},
+      {"starting inside two boxes", {0, 0, 5}, {0, 0, 1}, 100, kAllLayers, false, ball, 4, {0, 0, -1}},
       {"off-centre on sphere", {0.5f, 0, 0}, {0, 0, 1}, 100, 1u << 3, false, ball, 10 - s, {0.5f, 0, -s}},
       {"from the side", {0, 0, 5.2f}, {-1, 0, 0}, 100, kAllLayers, false, kNoBody, 0, {}},
       {"side of the wide box", {5, 0, 5.6f}, {-1, 0, 0}, 100, kAllLayers, false, behind, 3, {1, 0, 0}},

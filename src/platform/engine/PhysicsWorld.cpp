@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
+#include <cstdio>
+#include <cstdlib>
 
 #include <btBulletCollisionCommon.h>
 
@@ -133,6 +135,7 @@ public:
   TouchResult(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b) : btManifoldResult(a, b) {}
   // Keeps nothing but the verdict; the manifold stays empty so no stale point survives.
   void addContactPoint(const btVector3&, const btVector3&, const btScalar depth) override {
+    if (getenv("PHYS_DBG")) printf("contact depth %g\n", depth);
     if (depth <= btScalar(0)) touching = true;
   }
   bool touching = false; // a penetrating or touching contact was seen
