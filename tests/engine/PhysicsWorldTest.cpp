@@ -11,6 +11,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <utility>
 
 #include <glm/gtc/quaternion.hpp>
@@ -20,6 +21,7 @@ namespace {
 
 constexpr uint32_t kAllLayers = 0xffffffffu;
 
+// Box shape with the given half extents.
 ColliderShape box(glm::vec3 half = glm::vec3(0.5f)) {
   ColliderShape s;
   s.kind = ColliderShape::Kind::Box;
@@ -27,6 +29,7 @@ ColliderShape box(glm::vec3 half = glm::vec3(0.5f)) {
   return s;
 }
 
+// Sphere shape with the given radius.
 ColliderShape sphere(float radius = 0.5f) {
   ColliderShape s;
   s.kind = ColliderShape::Kind::Sphere;
@@ -34,6 +37,7 @@ ColliderShape sphere(float radius = 0.5f) {
   return s;
 }
 
+// Mesh shape owning the given triangle list.
 ColliderShape mesh(std::vector<glm::vec3> vertices, std::vector<uint32_t> indices) {
   ColliderShape s;
   s.kind = ColliderShape::Kind::Mesh;
@@ -52,8 +56,10 @@ ColliderShape cubeMesh() {
   return mesh(v, {0, 1, 3, 0, 3, 2, 4, 6, 7, 4, 7, 5, 0, 4, 5, 0, 5, 1, 2, 3, 7, 2, 7, 6, 0, 2, 6, 0, 6, 4, 1, 5, 7, 1, 7, 3});
 }
 
+// Pose from position, rotation and scale.
 BodyPose at(glm::vec3 p, glm::quat r = glm::quat(1, 0, 0, 0), glm::vec3 s = glm::vec3(1)) { return BodyPose{p, r, s}; }
 
+// Distinct fake user tag.
 void* tag(int n) { return reinterpret_cast<void*>(std::intptr_t(n)); }
 
 using Key = std::pair<BodyId, BodyId>;
@@ -69,6 +75,7 @@ void applyEvents(const std::vector<TriggerEvent>& events, std::set<Key>& pairs) 
   }
 }
 
+// Runs one step and returns its events.
 std::vector<TriggerEvent> stepped(PhysicsWorld& world) {
   std::vector<TriggerEvent> out;
   world.step(out);
@@ -117,6 +124,9 @@ TEST(PhysicsWorldSweep, EventsFollowShapeOverlapNotBoxes) {
        id, glm::vec3(1), {2.513f, 0, 2.513f}, {0.5f, 0, 0.5f}, [](glm::vec3 p) { return p.x < 1.25f; }},
       {"sphere over mesh quad", quad(), at({0, 0, 0}, id, {3, 1, 3}), sphere(), id, glm::vec3(1), {-3.013f, 0.4f, 0},
        {3.013f, 0.4f, 0}, [](glm::vec3 p) { return std::fabs(p.x) < 1.5f + std::sqrt(0.25f - 0.16f); }},
+      // Passing right through the hull: the small sphere is inside it with no face in reach.
+      {"sphere through mirrored trigger hull", sphere(0.2f), at({0, 0, 0}), cubeMesh(), id, {3, 3, -3}, {-3.013f, 0, 0},
+       {3.013f, 0, 0}, [](glm::vec3 p) { return std::fabs(p.x) < 1.7f; }},
       {"trigger mesh hull over box", box(), at({0, 0, 0}), cubeMesh(), id, {2, 1, 1}, {-3.013f, 0, 0}, {3.013f, 0, 0},
        [](glm::vec3 p) { return std::fabs(p.x) < 1.5f; }},
   };
@@ -157,6 +167,7 @@ protected:
   TriggerEvent event(TriggerEvent::Kind kind, BodyId a, BodyId b, void* ua, void* ub) { return {kind, a, b, ua, ub}; }
 };
 
+// Compares a step's events with the expected list, field by field.
 void expectEvents(const std::vector<TriggerEvent>& got, const std::vector<TriggerEvent>& want) {
   ASSERT_EQ(got.size(), want.size());
   for (std::size_t i = 0; i < got.size(); ++i) {
@@ -266,6 +277,7 @@ struct OracleBody {
   void* user = nullptr;
 };
 
+// Oracle helpers: world axes, center, scaled half extents and radius of a body.
 glm::mat3 axesOf(const BodyPose& p) { return glm::mat3_cast(p.rotation); }
 glm::vec3 centerOf(const OracleBody& b) { return b.pose.position + b.pose.rotation * (b.pose.scale * b.shape.center); }
 glm::vec3 halfOf(const OracleBody& b) { return b.shape.halfExtents * glm::abs(b.pose.scale); }
@@ -285,6 +297,7 @@ float gapOn(glm::vec3 l, ProjA a, ProjB b) {
   return std::max(b0 - a1, a0 - b1);
 }
 
+// Projection of an oriented box onto an axis.
 std::function<std::pair<float, float>(glm::vec3)> obbProjector(glm::vec3 c, glm::mat3 ax, glm::vec3 h) {
   return [=](glm::vec3 l) {
     const float r = h.x * std::fabs(glm::dot(ax[0], l)) + h.y * std::fabs(glm::dot(ax[1], l)) + h.z * std::fabs(glm::dot(ax[2], l));
@@ -322,6 +335,7 @@ float boxTriangle(const OracleBody& a, const glm::vec3 t[3]) {
   return sep;
 }
 
+// Closest point of an oriented box to p.
 glm::vec3 closestOnBox(glm::vec3 p, const OracleBody& b) {
   const glm::mat3 A = axesOf(b.pose);
   const glm::vec3 c = centerOf(b), h = halfOf(b);
@@ -414,8 +428,9 @@ TEST(PhysicsWorldOracle, RandomRunMatchesExactOverlap) {
   for (int i = 0; i < 8; ++i) addBody(true);
   for (int i = 0; i < 40; ++i) addBody(false);
 
+  constexpr float kBand = 1e-4f;  // closer than this to touching, float rounding may decide either way
   std::set<Key> reported;
-  int enters = 0, exits = 0, ambiguous = 0;
+  int enters = 0, exits = 0, ambiguous = 0, compared = 0;
   for (int step = 0; step < 600; ++step) {
     for (auto& [id, b] : model) {
       const float roll = unit(rng);
@@ -467,28 +482,19 @@ TEST(PhysicsWorldOracle, RandomRunMatchesExactOverlap) {
         const Key key = a.trigger && (!b.trigger || ia < ib) ? Key{ia, ib} : Key{ib, ia};
         seen.insert(key);
         const float sep = separation(a, b);
-        if (std::fabs(sep) < 1e-3f) {
+        if (std::fabs(sep) < kBand) {
           ++ambiguous;
           continue;
         }
-        if ((reported.count(key) == 1) != (sep < 0)) {
-          for (const OracleBody* o : {&a, &b}) {
-            printf("DUMP kind %d trig %d c %.9g %.9g %.9g h %.9g %.9g %.9g r %.9g p %.9g %.9g %.9g q %.9g %.9g %.9g %.9g s %.9g %.9g %.9g\n", int(o->shape.kind), o->trigger,
-              o->shape.center.x, o->shape.center.y, o->shape.center.z, o->shape.halfExtents.x, o->shape.halfExtents.y, o->shape.halfExtents.z, o->shape.radius,
-              o->pose.position.x, o->pose.position.y, o->pose.position.z, o->pose.rotation.w, o->pose.rotation.x, o->pose.rotation.y, o->pose.rotation.z,
-              o->pose.scale.x, o->pose.scale.y, o->pose.scale.z);
-            if (o->shape.kind == ColliderShape::Kind::Mesh) for (auto v : *o->shape.vertices) printf("DUMPV %.9g %.9g %.9g\n", v.x, v.y, v.z);
-          }
-        }
+        ++compared;
         EXPECT_EQ(reported.count(key) == 1, sep < 0) << "step " << step << " pair " << key.first << "," << key.second
-                                                     << " separation " << sep << " kinds " << int(a.shape.kind) << int(b.shape.kind) << " trig " << a.trigger << b.trigger;
+                                                     << " separation " << sep;
       }
     for (const Key& k : reported) EXPECT_TRUE(seen.count(k)) << "stale pair " << k.first << "," << k.second;
   }
-  printf("DBG enters %d exits %d amb %d\n", enters, exits, ambiguous);
   EXPECT_GT(enters, 300);
   EXPECT_GT(exits, 300);
-  EXPECT_LT(ambiguous, 20);
+  EXPECT_LT(ambiguous, compared / 1000);
 }
 
 // ---- Ray casts.

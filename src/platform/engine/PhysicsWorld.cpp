@@ -6,9 +6,9 @@
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
-#include <cstdio>
-#include <cstdlib>
 
+#include <BulletCollision/CollisionDispatch/btBoxBoxDetector.h>
+#include <LinearMath/btConvexHullComputer.h>
 #include <btBulletCollisionCommon.h>
 
 namespace engine {
@@ -24,6 +24,9 @@ constexpr int kSolidMask = kTriggerGroup;
 constexpr btScalar kAabbPadding = btScalar(0.02);
 // Smallest scale magnitude a mesh keeps (Bullet divides by mesh scale in ray casts).
 constexpr float kMinMeshScale = 1e-6f;
+
+// Local axes of a box: its face normals and its edge directions.
+const btVector3 kUnitAxes[3] = {btVector3(1, 0, 0), btVector3(0, 1, 0), btVector3(0, 0, 1)};
 
 // Converts a glm vector to Bullet.
 btVector3 toBt(const glm::vec3& v) { return btVector3(v.x, v.y, v.z); }
@@ -77,7 +80,7 @@ void checkShape(const ColliderShape& shape) {
     case ColliderShape::Kind::Mesh: {
       if (!shape.vertices || !shape.indices || shape.indices->empty() || shape.indices->size() % 3 != 0)
         throw std::invalid_argument("PhysicsWorld: mesh needs vertices and a non-empty triangle list");
-      const std::size_t limit = std::size_t(std::numeric_limits<int>::max());
+      const std::size_t limit = std::size_t(std::numeric_limits<int>::max() / 3);
       if (shape.vertices->size() > limit || shape.indices->size() > limit)
         throw std::invalid_argument("PhysicsWorld: mesh too large");
       for (const glm::vec3& v : *shape.vertices)
@@ -90,24 +93,163 @@ void checkShape(const ColliderShape& shape) {
   throw std::invalid_argument("PhysicsWorld: unknown shape kind");
 }
 
+// Closest point of triangle abc to p (Voronoi regions of the triangle).
+btVector3 closestOnTriangle(const btVector3& p, const btVector3& a, const btVector3& b, const btVector3& c) {
+  const btVector3 ab = b - a, ac = c - a, ap = p - a;
+  const btScalar d1 = ab.dot(ap), d2 = ac.dot(ap);
+  if (d1 <= 0 && d2 <= 0) return a;
+  const btVector3 bp = p - b;
+  const btScalar d3 = ab.dot(bp), d4 = ac.dot(bp);
+  if (d3 >= 0 && d4 <= d3) return b;
+  const btScalar vc = d1 * d4 - d3 * d2;
+  if (vc <= 0 && d1 >= 0 && d3 <= 0) return a + ab * (d1 / (d1 - d3));
+  const btVector3 cp = p - c;
+  const btScalar d5 = ab.dot(cp), d6 = ac.dot(cp);
+  if (d6 >= 0 && d5 <= d6) return c;
+  const btScalar vb = d5 * d2 - d1 * d6;
+  if (vb <= 0 && d2 >= 0 && d6 <= 0) return a + ac * (d2 / (d2 - d6));
+  const btScalar va = d3 * d6 - d5 * d4;
+  if (va <= 0 && d4 - d3 >= 0 && d5 - d6 >= 0) return b + (c - b) * ((d4 - d3) / ((d4 - d3) + (d5 - d6)));
+  const btScalar denom = btScalar(1) / (va + vb + vc);
+  if (!std::isfinite(denom)) return a;  // zero-area triangle reached through rounding
+  return a + ab * (vb * denom) + ac * (vc * denom);
+}
+
+// Closest point of segment ab to p.
+btVector3 closestOnSegment(const btVector3& p, const btVector3& a, const btVector3& b) {
+  const btVector3 ab = b - a;
+  const btScalar len2 = ab.length2();
+  if (len2 <= btScalar(0)) return a;
+  return a + ab * std::clamp((p - a).dot(ab) / len2, btScalar(0), btScalar(1));
+}
+
+// Distance along the ray to triangle abc, or a negative value for a miss (both sides hit).
+btScalar rayTriangle(const btVector3& o, const btVector3& d, const btVector3& a, const btVector3& b, const btVector3& c) {
+  const btVector3 e1 = b - a, e2 = c - a;
+  const btVector3 p = d.cross(e2);
+  const btScalar det = e1.dot(p);
+  if (std::fabs(det) < btScalar(1e-12)) return -1;
+  const btScalar inv = btScalar(1) / det;
+  const btVector3 s = o - a;
+  const btScalar u = s.dot(p) * inv;
+  if (u < 0 || u > 1) return -1;
+  const btVector3 q = s.cross(e1);
+  const btScalar v = d.dot(q) * inv;
+  if (v < 0 || u + v > 1) return -1;
+  return e2.dot(q) * inv;
+}
+
+// A convex polytope seen through a frame: a box (half extents) or a point set, with its
+// candidate separating directions (face normals, in-plane normals of flat ones, edges).
+struct Polytope {
+  btTransform frame = btTransform::getIdentity(); // local space to the common space
+  btVector3 half{0, 0, 0};                        // box half extents, when verts is null
+  const btVector3* verts = nullptr;               // local vertices
+  int numVerts = 0;                               // count of verts
+  const btVector3* normals = nullptr;             // local face directions to test
+  int numNormals = 0;                             // count of normals
+  const btVector3* edges = nullptr;               // local edge directions
+  int numEdges = 0;                               // count of edges
+};
+
+// Extent of a polytope along a common-space axis.
+void interval(const Polytope& p, const btVector3& axis, btScalar& lo, btScalar& hi) {
+  const btVector3 local = axis * p.frame.getBasis();
+  const btScalar offset = axis.dot(p.frame.getOrigin());
+  if (!p.verts) {
+    const btScalar r = p.half.x() * std::fabs(local.x()) + p.half.y() * std::fabs(local.y()) + p.half.z() * std::fabs(local.z());
+    lo = offset - r;
+    hi = offset + r;
+    return;
+  }
+  lo = hi = local.dot(p.verts[0]);
+  for (int i = 1; i < p.numVerts; ++i) {
+    const btScalar d = local.dot(p.verts[i]);
+    lo = std::min(lo, d);
+    hi = std::max(hi, d);
+  }
+  lo += offset;
+  hi += offset;
+}
+
+// True when the axis separates the two polytopes with a gap.
+bool separates(const Polytope& a, const Polytope& b, const btVector3& axis) {
+  btScalar a0, a1, b0, b1;
+  interval(a, axis, a0, a1);
+  interval(b, axis, b0, b1);
+  return b0 > a1 || a0 > b1;
+}
+
+// Separating-axis test: overlap (touching included) unless some axis shows a gap.
+bool satOverlap(const Polytope& a, const Polytope& b) {
+  for (const Polytope* p : {&a, &b})
+    for (int i = 0; i < p->numNormals; ++i) {
+      const btVector3 n = p->frame.getBasis() * p->normals[i];
+      if (n.length2() > btScalar(0) && separates(a, b, n)) return false;
+    }
+  for (int i = 0; i < a.numEdges; ++i) {
+    const btVector3 ea = a.frame.getBasis() * a.edges[i];
+    for (int j = 0; j < b.numEdges; ++j) {
+      const btVector3 eb = b.frame.getBasis() * b.edges[j];
+      const btVector3 axis = ea.cross(eb);
+      if (axis.length2() <= btScalar(1e-12) * ea.length2() * eb.length2()) continue;  // parallel edges
+      if (separates(a, b, axis)) return false;
+    }
+  }
+  return true;
+}
+
+// A triangle as a polytope in its own space: normal, in-plane edge normals, edges.
+struct TrianglePolytope {
+  // Builds the triangle's directions.
+  explicit TrianglePolytope(const btVector3* corners) {
+    for (int i = 0; i < 3; ++i) {
+      verts[i] = corners[i];
+      edges[i] = corners[(i + 1) % 3] - corners[i];
+    }
+    normals[0] = edges[0].cross(edges[1]);
+    for (int i = 0; i < 3; ++i) normals[i + 1] = normals[0].cross(edges[i]);
+  }
+  // View for the separating-axis test.
+  Polytope view() const { return Polytope{btTransform::getIdentity(), btVector3(0, 0, 0), verts, 3, normals, 4, edges, 3}; }
+
+  btVector3 verts[3] = {btVector3(0, 0, 0), btVector3(0, 0, 0), btVector3(0, 0, 0)};  // corners
+  btVector3 normals[4] = {btVector3(0, 0, 0), btVector3(0, 0, 0), btVector3(0, 0, 0),
+                          btVector3(0, 0, 0)};  // face normal, then one in-plane normal per edge
+  btVector3 edges[3] = {btVector3(0, 0, 0), btVector3(0, 0, 0), btVector3(0, 0, 0)};  // edge directions
+};
+
+// Convex hull of a trigger mesh: vertices, face loops and unique edges, kept under the pose scale.
+struct Hull {
+  std::vector<btVector3> base;        // unscaled hull vertices
+  std::vector<btVector3> verts;       // vertices under the current scale
+  std::vector<int> faceStart;         // offset of each face loop in faceVerts, plus one past the end
+  std::vector<int> faceVerts;         // counter-clockwise vertex loops seen from outside
+  std::vector<int> edgeVerts;         // unique edges as vertex pairs
+  std::vector<btVector3> normals;     // outward face normals, then in-plane normals when flat
+  std::vector<btVector3> edges;       // edge directions under the current scale
+  int faceCount = 0;                  // faces in faceStart
+  bool solid = false;                 // encloses volume (more than two faces)
+};
+
 // One body and the Bullet objects that stand for it.
 struct Body {
-  BodyId id = kNoBody;                                    // handle given out by add
-  ColliderShape shape;                                    // shape as described by the caller
-  BodyPose pose;                                          // current pose, rotation normalised
-  bool trigger = false;                                   // pairs only exist with a trigger on one side
-  bool enabled = true;                                    // in the Bullet world or not
-  bool dirty = true;                                      // pose or state changed since the last step
-  int layer = 0;                                          // ray-cast layer 0..31
-  void* user = nullptr;                                   // caller's tag, reported in events and hits
-  btCollisionObject object;                               // Bullet's view of the body
-  std::unique_ptr<btBoxShape> box;                        // Box shape, extents already scaled
-  std::unique_ptr<btSphereShape> sphere;                  // Sphere shape, radius already scaled
-  std::unique_ptr<btTriangleIndexVertexArray> meshData;   // solid mesh: view on the shared arrays
-  std::unique_ptr<btBvhTriangleMeshShape> bvh;            // solid mesh: unscaled triangle tree
+  BodyId id = kNoBody;                                     // handle given out by add
+  ColliderShape shape;                                     // shape as described by the caller
+  BodyPose pose;                                           // current pose, rotation normalised
+  bool trigger = false;                                    // pairs only exist with a trigger on one side
+  bool enabled = true;                                     // in the Bullet world or not
+  bool dirty = true;                                       // pose or state changed since the last step
+  int layer = 0;                                           // ray-cast layer 0..31
+  void* user = nullptr;                                    // caller's tag, reported in events and hits
+  btCollisionObject object;                                // Bullet's view of the body
+  std::unique_ptr<btBoxShape> box;                         // Box shape, extents already scaled
+  std::unique_ptr<btSphereShape> sphere;                   // Sphere shape, radius already scaled
+  std::unique_ptr<btTriangleIndexVertexArray> meshData;    // solid mesh: view on the shared arrays
+  std::unique_ptr<btBvhTriangleMeshShape> bvh;             // solid mesh: unscaled triangle tree
   std::unique_ptr<btScaledBvhTriangleMeshShape> scaledBvh; // solid mesh: the tree under the pose scale
-  std::unique_ptr<btConvexHullShape> hull;                // trigger mesh: convex hull, points scaled
-  std::vector<btVector3> hullBase;                        // trigger mesh: unscaled hull points
+  std::unique_ptr<Hull> hull;                              // trigger mesh: exact hull data
+  std::unique_ptr<btConvexHullShape> hullShape;            // trigger mesh: hull points, for the broadphase box
 };
 
 // Pair identity with the trigger side first: (a << 32) | b.
@@ -128,31 +270,136 @@ PairKey orientedKey(const Body& x, const Body& y) {
   return x.trigger ? makeKey(x.id, y.id) : makeKey(y.id, x.id);
 }
 
-// Narrowphase sink that only records whether any contact has distance <= 0.
-class TouchResult : public btManifoldResult {
+// Polytope view of a box or hull body placed by `frame`.
+Polytope polytopeOf(const Body& body, const btTransform& frame) {
+  Polytope p;
+  p.frame = frame;
+  if (body.box) {
+    p.half = body.box->getHalfExtentsWithoutMargin();
+    p.normals = kUnitAxes;
+    p.numNormals = 3;
+    p.edges = kUnitAxes;
+    p.numEdges = 3;
+    return p;
+  }
+  const Hull& h = *body.hull;
+  p.verts = h.verts.data();
+  p.numVerts = int(h.verts.size());
+  p.normals = h.normals.data();
+  p.numNormals = int(h.normals.size());
+  p.edges = h.edges.data();
+  p.numEdges = int(h.edges.size());
+  return p;
+}
+
+// Whether a sphere (center in the hull's space) touches a hull.
+bool sphereHull(const Hull& h, const btVector3& c, const btScalar r) {
+  if (h.solid) {
+    bool inside = true;
+    for (int f = 0; f < h.faceCount && inside; ++f)
+      inside = h.normals[f].dot(c - h.verts[h.faceVerts[h.faceStart[f]]]) <= 0;
+    if (inside) return true;
+  }
+  for (int f = 0; f < h.faceCount; ++f) {
+    const btVector3& a = h.verts[h.faceVerts[h.faceStart[f]]];
+    for (int i = h.faceStart[f] + 1; i + 1 < h.faceStart[f + 1]; ++i)
+      if ((c - closestOnTriangle(c, a, h.verts[h.faceVerts[i]], h.verts[h.faceVerts[i + 1]])).length2() <= r * r) return true;
+  }
+  if (h.verts.size() == 1) return (c - h.verts[0]).length2() <= r * r;
+  if (h.verts.size() == 2) return (c - closestOnSegment(c, h.verts[0], h.verts[1])).length2() <= r * r;
+  return false;
+}
+
+// Contact sink that only records whether any contact has distance <= 0.
+class TouchResult : public btDiscreteCollisionDetectorInterface::Result {
 public:
-  // Wraps the two bodies being tested.
-  TouchResult(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b) : btManifoldResult(a, b) {}
-  // Keeps nothing but the verdict; the manifold stays empty so no stale point survives.
+  // Part ids are of no interest here.
+  void setShapeIdentifiersA(int, int) override {}
+  // Part ids are of no interest here.
+  void setShapeIdentifiersB(int, int) override {}
+  // Keeps only the verdict.
   void addContactPoint(const btVector3&, const btVector3&, const btScalar depth) override {
-    if (getenv("PHYS_DBG")) printf("contact depth %g\n", depth);
-    if (depth <= btScalar(0)) touching = true;
+    touching = touching || depth <= btScalar(0);
   }
   bool touching = false; // a penetrating or touching contact was seen
 };
 
-// Collects the closest result of a ray test against one mesh body.
+// Tests one convex body against the triangles of a mesh, in the mesh's space.
+class TriangleOverlap : public btTriangleCallback {
+public:
+  // Sets up the convex body and its pose relative to the mesh.
+  TriangleOverlap(const Body& convex, const btTransform& inMesh) : convex_(convex), inMesh_(inMesh) {}
+  // Stops testing once one triangle touches.
+  void processTriangle(btVector3* triangle, int, int) override {
+    if (touching) return;
+    if (convex_.sphere) {
+      const btVector3 c = inMesh_.getOrigin();
+      const btScalar r = convex_.sphere->getRadius();
+      touching = (c - closestOnTriangle(c, triangle[0], triangle[1], triangle[2])).length2() <= r * r;
+      return;
+    }
+    const TrianglePolytope tri(triangle);
+    touching = satOverlap(polytopeOf(convex_, inMesh_), tri.view());
+  }
+  bool touching = false; // some triangle overlaps the convex body
+
+private:
+  const Body& convex_;   // box, sphere or hull body tested against the mesh
+  btTransform inMesh_;   // its transform in the mesh's space
+};
+
+// Exact overlap of two bodies; at most one of them is a solid mesh.
+bool overlaps(const Body& x, const Body& y) {
+  const auto solidMesh = [](const Body& body) { return body.scaledBvh && !body.trigger; };
+  const bool swap = solidMesh(x) || (x.sphere && !solidMesh(y));  // b: the solid mesh, else a sphere if any
+  const Body& a = swap ? y : x;
+  const Body& b = swap ? x : y;
+  const btTransform& ta = a.object.getWorldTransform();
+  const btTransform& tb = b.object.getWorldTransform();
+  if (b.scaledBvh && !b.trigger) {
+    const btTransform inMesh = tb.inverseTimes(ta);
+    btVector3 lo, hi;
+    a.object.getCollisionShape()->getAabb(inMesh, lo, hi);
+    const btVector3 pad(kAabbPadding, kAabbPadding, kAabbPadding);
+    TriangleOverlap test(a, inMesh);
+    b.scaledBvh->processAllTriangles(&test, lo - pad, hi + pad);
+    return test.touching;
+  }
+  if (b.sphere) {
+    const btScalar r = b.sphere->getRadius();
+    if (a.sphere) {
+      const btScalar sum = r + a.sphere->getRadius();
+      return (tb.getOrigin() - ta.getOrigin()).length2() <= sum * sum;
+    }
+    const btVector3 c = ta.invXform(tb.getOrigin());
+    if (a.hull) return sphereHull(*a.hull, c, r);
+    const btVector3& h = a.box->getHalfExtentsWithoutMargin();
+    btVector3 nearest;
+    for (int i = 0; i < 3; ++i) nearest[i] = std::clamp(c[i], -h[i], h[i]);
+    return (c - nearest).length2() <= r * r;
+  }
+  if (a.box && b.box) {
+    TouchResult touch;
+    btBoxBoxDetector detector(a.box.get(), b.box.get());
+    btDiscreteCollisionDetectorInterface::ClosestPointInput input;
+    input.m_transformA = ta;
+    input.m_transformB = tb;
+    detector.getClosestPoints(input, touch, nullptr);
+    return touch.touching;
+  }
+  return satOverlap(polytopeOf(a, ta), polytopeOf(b, tb));
+}
+
+// Collects the closest hit of a ray against one solid mesh.
 struct MeshRayResult : public btCollisionWorld::RayResultCallback {
-  // Keeps the hit if it is the closest so far.
-  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, const bool normalInWorldSpace) override {
+  // Keeps the hit; Bullet only offers hits closer than the last one kept.
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool) override {
     m_closestHitFraction = r.m_hitFraction;
     m_collisionObject = r.m_collisionObject;
     triangleIndex = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-    normal = normalInWorldSpace ? r.m_hitNormalLocal : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
     return r.m_hitFraction;
   }
-  int triangleIndex = -1;       // triangle of the hit, -1 for convex shapes
-  btVector3 normal{0, 0, 0};    // world normal as Bullet reports it
+  int triangleIndex = -1; // triangle of the closest hit
 };
 
 }  // namespace
@@ -161,19 +408,19 @@ class PhysicsWorld::Impl {
 public:
   // Ray under test, shared with the broadphase walk.
   struct Ray {
-    glm::vec3 origin{0.0f};       // start point
-    glm::vec3 dir{0.0f};          // unit direction
-    float length = 0.0f;          // segment length actually cast
-    uint32_t layerMask = 0;       // layers that may be hit
-    bool hitTriggers = false;     // whether triggers count
-    std::optional<RayHit> best;   // nearest hit so far
+    glm::vec3 origin{0.0f};     // start point
+    glm::vec3 dir{0.0f};        // unit direction
+    float length = 0.0f;        // segment length actually cast
+    uint32_t layerMask = 0;     // layers that may be hit
+    bool hitTriggers = false;   // whether triggers count
+    std::optional<RayHit> best; // nearest hit so far
   };
 
   // Broadphase visitor that tests every body whose box the ray crosses.
   class RayWalker : public btBroadphaseRayCallback {
   public:
     // Prepares Bullet's cached inverse direction for the segment.
-    RayWalker(Impl& impl, Ray& ray) : impl_(impl), ray_(ray) {
+    explicit RayWalker(Ray& ray) : ray_(ray) {
       const btVector3 dir = toBt(ray.dir);
       for (int i = 0; i < 3; ++i) {
         m_rayDirectionInverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
@@ -183,17 +430,16 @@ public:
     }
     // Tests one candidate body.
     bool process(const btBroadphaseProxy* proxy) override {
-      impl_.testRay(*static_cast<const Body*>(static_cast<const btCollisionObject*>(proxy->m_clientObject)->getUserPointer()), ray_);
+      testRay(bodyOf(proxy), ray_);
       return true;
     }
 
   private:
-    Impl& impl_; // world whose bodies are tested
-    Ray& ray_;   // ray and best hit
+    Ray& ray_; // ray and best hit
   };
 
   // Builds an empty world.
-  Impl() : dispatcher(&config), world(&dispatcher, &broadphase, &config) { world.setForceUpdateAllAabbs(false); }
+  Impl() { world.setForceUpdateAllAabbs(false); }
 
   // Takes every object out of Bullet before the world goes away.
   ~Impl() {
@@ -203,6 +449,11 @@ public:
 
   Impl(const Impl&) = delete;
   Impl& operator=(const Impl&) = delete;
+
+  // Body behind a broadphase proxy.
+  static const Body& bodyOf(const btBroadphaseProxy* proxy) {
+    return *static_cast<const Body*>(static_cast<const btCollisionObject*>(proxy->m_clientObject)->getUserPointer());
+  }
 
   // Finds a live body or nullptr.
   Body* find(const BodyId id) const {
@@ -216,7 +467,7 @@ public:
     return body ? body->user : nullptr;
   }
 
-  // Flags the body for a fresh narrowphase at the next step.
+  // Flags the body for a fresh overlap test at the next step.
   void markDirty(Body& body) {
     if (body.dirty) return;
     body.dirty = true;
@@ -245,22 +496,39 @@ public:
   // Builds the trigger-mesh convex hull on first use, from the vertices the triangles use.
   static void buildHull(Body& body) {
     if (body.hull) return;
-    const auto& verts = *body.shape.vertices;
     std::vector<uint32_t> used(body.shape.indices->begin(), body.shape.indices->end());
     std::sort(used.begin(), used.end());
     used.erase(std::unique(used.begin(), used.end()), used.end());
-    const auto addUsed = [&](btConvexHullShape& hull) {
-      for (const uint32_t i : used) hull.addPoint(toBt(verts[i]), false);
-    };
-    body.hull = std::make_unique<btConvexHullShape>();
-    addUsed(*body.hull);
-    body.hull->optimizeConvexHull();
-    if (body.hull->getNumPoints() == 0) {
-      body.hull = std::make_unique<btConvexHullShape>();
-      addUsed(*body.hull);
+    std::vector<btScalar> coords;
+    for (const uint32_t i : used) {
+      const glm::vec3& v = (*body.shape.vertices)[i];
+      coords.insert(coords.end(), {v.x, v.y, v.z});
     }
-    body.hull->setMargin(0);
-    body.hullBase.assign(body.hull->getUnscaledPoints(), body.hull->getUnscaledPoints() + body.hull->getNumPoints());
+    btConvexHullComputer computer;
+    computer.compute(coords.data(), int(3 * sizeof(btScalar)), int(used.size()), 0, 0);
+    auto hull = std::make_unique<Hull>();
+    for (int i = 0; i < computer.vertices.size(); ++i) hull->base.push_back(computer.vertices[i]);
+    if (hull->base.empty()) hull->base.push_back(btVector3(coords[0], coords[1], coords[2]));
+    for (int f = 0; f < computer.faces.size(); ++f) {
+      hull->faceStart.push_back(int(hull->faceVerts.size()));
+      const btConvexHullComputer::Edge* first = &computer.edges[computer.faces[f]];
+      const btConvexHullComputer::Edge* e = first;
+      do {
+        hull->faceVerts.push_back(e->getTargetVertex());
+        e = e->getNextEdgeOfFace();
+      } while (e != first);
+    }
+    hull->faceCount = int(hull->faceStart.size());
+    hull->faceStart.push_back(int(hull->faceVerts.size()));
+    for (int i = 0; i < computer.edges.size(); ++i) {
+      const btConvexHullComputer::Edge& e = computer.edges[i];
+      if (e.getSourceVertex() < e.getTargetVertex()) hull->edgeVerts.insert(hull->edgeVerts.end(), {e.getSourceVertex(), e.getTargetVertex()});
+    }
+    hull->solid = hull->faceCount > 2;
+    body.hullShape = std::make_unique<btConvexHullShape>();
+    for (const btVector3& v : hull->base) body.hullShape->addPoint(v, false);
+    body.hullShape->setMargin(0);
+    body.hull = std::move(hull);
   }
 
   // Points the Bullet object at the shape for the body's kind and trigger state.
@@ -280,13 +548,36 @@ public:
       case ColliderShape::Kind::Mesh:
         if (body.trigger) {
           buildHull(body);
-          body.object.setCollisionShape(body.hull.get());
+          body.object.setCollisionShape(body.hullShape.get());
         } else {
           buildBvh(body);
           body.object.setCollisionShape(body.scaledBvh.get());
         }
         break;
     }
+  }
+
+  // Scales the hull's vertices and recomputes its normals and edges.
+  static void scaleHull(Hull& h, btConvexHullShape& shape, const btVector3& s) {
+    h.verts.resize(h.base.size());
+    for (std::size_t i = 0; i < h.base.size(); ++i) h.verts[i] = h.base[i] * s;
+    const btScalar flip = s.x() * s.y() * s.z() < 0 ? btScalar(-1) : btScalar(1);  // mirroring turns loops over
+    h.normals.clear();
+    for (int f = 0; f < h.faceCount; ++f) {
+      btVector3 n(0, 0, 0);  // Newell's normal of the loop
+      for (int i = h.faceStart[f]; i < h.faceStart[f + 1]; ++i) {
+        const int next = i + 1 == h.faceStart[f + 1] ? h.faceStart[f] : i + 1;
+        n += h.verts[h.faceVerts[i]].cross(h.verts[h.faceVerts[next]]);
+      }
+      h.normals.push_back(n * flip);
+    }
+    h.edges.clear();
+    for (std::size_t i = 0; i < h.edgeVerts.size(); i += 2) h.edges.push_back(h.verts[h.edgeVerts[i + 1]] - h.verts[h.edgeVerts[i]]);
+    if (!h.solid && h.faceCount > 0)
+      for (const btVector3& e : h.edges) h.normals.push_back(h.normals[0].cross(e));
+    btVector3* points = shape.getUnscaledPoints();
+    for (std::size_t i = 0; i < h.verts.size(); ++i) points[i] = h.verts[i];
+    shape.recalcLocalAabb();
   }
 
   // Applies the pose scale to the current shape.
@@ -300,13 +591,10 @@ public:
         body.sphere->setUnscaledRadius(body.shape.radius * maxAbs(s));
         break;
       case ColliderShape::Kind::Mesh:
-        if (body.trigger) {
-          btVector3* points = body.hull->getUnscaledPoints();
-          for (std::size_t i = 0; i < body.hullBase.size(); ++i) points[i] = body.hullBase[i] * toBt(s);
-          body.hull->recalcLocalAabb();
-        } else {
+        if (body.trigger)
+          scaleHull(*body.hull, *body.hullShape, toBt(safeMeshScale(s)));
+        else
           body.scaledBvh->setLocalScaling(toBt(safeMeshScale(s)));
-        }
         break;
     }
   }
@@ -329,30 +617,21 @@ public:
     markDirty(body);
   }
 
-  // Real shape overlap of a candidate pair, by the narrowphase.
-  bool touching(btBroadphasePair& pair) {
+  // Real shape overlap of a candidate pair: its boxes first, then the exact shapes.
+  static bool touching(const btBroadphasePair& pair) {
     const btBroadphaseProxy* p0 = pair.m_pProxy0;
     const btBroadphaseProxy* p1 = pair.m_pProxy1;
     for (int i = 0; i < 3; ++i)
       if (p0->m_aabbMin[i] > p1->m_aabbMax[i] || p1->m_aabbMin[i] > p0->m_aabbMax[i]) return false;
-    const auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
-    const auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
-    const btCollisionObjectWrapper w0(nullptr, o0->getCollisionShape(), o0, o0->getWorldTransform(), -1, -1);
-    const btCollisionObjectWrapper w1(nullptr, o1->getCollisionShape(), o1, o1->getWorldTransform(), -1, -1);
-    if (!pair.m_algorithm) pair.m_algorithm = dispatcher.findAlgorithm(&w0, &w1, nullptr, BT_CONTACT_POINT_ALGORITHMS);
-    if (!pair.m_algorithm) return false;
-    TouchResult result(&w0, &w1);
-    pair.m_algorithm->processCollision(&w0, &w1, world.getDispatchInfo(), &result);
-    return result.touching;
+    return overlaps(bodyOf(p0), bodyOf(p1));
   }
 
   // Ray against a box; rays starting inside do not hit.
   static std::optional<RayHit> rayBox(const Body& body, const Ray& ray) {
-    const btTransform t = body.object.getWorldTransform();
-    const btMatrix3x3& basis = t.getBasis();
-    const glm::vec3 lo = toGlm(basis.transpose() * (toBt(ray.origin) - t.getOrigin()));
-    const glm::vec3 ld = toGlm(basis.transpose() * toBt(ray.dir));
-    const glm::vec3 h = body.shape.halfExtents * glm::abs(body.pose.scale);
+    const btTransform& t = body.object.getWorldTransform();
+    const glm::vec3 lo = toGlm(t.invXform(toBt(ray.origin)));
+    const glm::vec3 ld = toGlm(toBt(ray.dir) * t.getBasis());
+    const glm::vec3 h = toGlm(body.box->getHalfExtentsWithoutMargin());
     float tNear = -std::numeric_limits<float>::infinity();
     float tFar = std::numeric_limits<float>::infinity();
     int axis = -1;
@@ -371,20 +650,19 @@ public:
       tFar = std::min(tFar, t2);
       if (tNear > tFar) return std::nullopt;
     }
-    if (axis < 0 || tNear <= 0.0f || tNear > ray.length) return std::nullopt;
+    if (axis < 0 || tNear <= 0.0f) return std::nullopt;
     glm::vec3 n(0.0f);
     n[axis] = ld[axis] > 0.0f ? -1.0f : 1.0f;
     RayHit hit;
     hit.distance = tNear;
-    hit.point = ray.origin + ray.dir * tNear;
-    hit.normal = toGlm(basis * toBt(n));
+    hit.normal = toGlm(t.getBasis() * toBt(n));
     return hit;
   }
 
   // Ray against a sphere; rays starting inside do not hit.
   static std::optional<RayHit> raySphere(const Body& body, const Ray& ray) {
     const glm::vec3 c = toGlm(body.object.getWorldTransform().getOrigin());
-    const float r = body.shape.radius * maxAbs(body.pose.scale);
+    const float r = body.sphere->getRadius();
     const glm::vec3 m = ray.origin - c;
     const float b = glm::dot(m, ray.dir);
     const float cc = glm::dot(m, m) - r * r;
@@ -392,15 +670,46 @@ public:
     const float disc = b * b - cc;
     if (disc < 0.0f) return std::nullopt;
     const float t = -b - std::sqrt(disc);
-    if (t <= 0.0f || t > ray.length) return std::nullopt;
+    if (t <= 0.0f) return std::nullopt;
     RayHit hit;
     hit.distance = t;
-    hit.point = ray.origin + ray.dir * t;
-    hit.normal = r > 0.0f ? (hit.point - c) / r : -ray.dir;
+    hit.normal = glm::normalize(ray.origin + ray.dir * t - c);
     return hit;
   }
 
-  // Ray against a mesh (triangle tree or hull) through Bullet; hull hits at the start are dropped.
+  // Ray against a trigger mesh's hull, face by face; rays starting inside a solid hull do not hit.
+  static std::optional<RayHit> rayHull(const Body& body, const Ray& ray) {
+    const Hull& h = *body.hull;
+    const btTransform& t = body.object.getWorldTransform();
+    const btVector3 o = t.invXform(toBt(ray.origin));
+    const btVector3 d = toBt(ray.dir) * t.getBasis();
+    if (h.solid) {
+      bool inside = true;
+      for (int f = 0; f < h.faceCount && inside; ++f) inside = h.normals[f].dot(o - h.verts[h.faceVerts[h.faceStart[f]]]) < 0;
+      if (inside) return std::nullopt;
+    }
+    btScalar best = std::numeric_limits<btScalar>::infinity();
+    int bestFace = -1;
+    for (int f = 0; f < h.faceCount; ++f) {
+      const btVector3& a = h.verts[h.faceVerts[h.faceStart[f]]];
+      for (int i = h.faceStart[f] + 1; i + 1 < h.faceStart[f + 1]; ++i) {
+        const btScalar dist = rayTriangle(o, d, a, h.verts[h.faceVerts[i]], h.verts[h.faceVerts[i + 1]]);
+        if (dist > 0 && dist < best) {
+          best = dist;
+          bestFace = f;
+        }
+      }
+    }
+    if (bestFace < 0) return std::nullopt;
+    btVector3 n = h.normals[bestFace].normalized();
+    if (n.dot(d) > 0) n = -n;
+    RayHit hit;
+    hit.distance = float(best);
+    hit.normal = toGlm(t.getBasis() * n);
+    return hit;
+  }
+
+  // Ray against a solid mesh through its triangle tree; the normal comes from the triangle.
   static std::optional<RayHit> rayMesh(const Body& body, const Ray& ray) {
     const btVector3 from = toBt(ray.origin);
     const btVector3 to = toBt(ray.origin + ray.dir * ray.length);
@@ -408,54 +717,59 @@ public:
     auto* object = const_cast<btCollisionObject*>(&body.object);
     btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from), btTransform(btQuaternion::getIdentity(), to),
                                     object, object->getCollisionShape(), object->getWorldTransform(), result);
-    if (!result.hasHit() || result.m_closestHitFraction <= btScalar(0)) return std::nullopt;
+    if (!result.hasHit() || result.triangleIndex < 0) return std::nullopt;
+    const auto& verts = *body.shape.vertices;
+    const auto& idx = *body.shape.indices;
+    const btTransform& t = body.object.getWorldTransform();
+    const btVector3 s = toBt(safeMeshScale(body.pose.scale));
+    const std::size_t base = std::size_t(result.triangleIndex) * 3;
+    const btVector3 a = t(toBt(verts[idx[base]]) * s);
+    const btVector3 b = t(toBt(verts[idx[base + 1]]) * s);
+    const btVector3 c = t(toBt(verts[idx[base + 2]]) * s);
+    btVector3 n = (b - a).cross(c - a);
     RayHit hit;
+    hit.triangleIndex = result.triangleIndex;
     hit.distance = float(result.m_closestHitFraction) * ray.length;
-    hit.point = ray.origin + ray.dir * hit.distance;
-    hit.normal = glm::normalize(toGlm(result.normal));
-    if (!body.trigger && result.triangleIndex >= 0) {
-      hit.triangleIndex = result.triangleIndex;
-      const auto& verts = *body.shape.vertices;
-      const auto& idx = *body.shape.indices;
-      const btTransform& t = body.object.getWorldTransform();
-      const btVector3 s = toBt(safeMeshScale(body.pose.scale));
-      const std::size_t base = std::size_t(result.triangleIndex) * 3;
-      const btVector3 a = t * (toBt(verts[idx[base]]) * s);
-      const btVector3 b = t * (toBt(verts[idx[base + 1]]) * s);
-      const btVector3 c = t * (toBt(verts[idx[base + 2]]) * s);
-      const btVector3 n = (b - a).cross(c - a);
-      if (n.length2() > btScalar(0)) hit.normal = toGlm(n.normalized());
-    }
-    if (glm::dot(hit.normal, ray.dir) > 0.0f) hit.normal = -hit.normal;
+    const btScalar exact = rayTriangle(from, toBt(ray.dir), a, b, c);  // refine Bullet's fraction
+    if (exact > 0) hit.distance = float(exact);
+    if (n.length2() <= btScalar(0)) return std::nullopt;
+    n.normalize();
+    if (n.dot(toBt(ray.dir)) > 0) n = -n;
+    hit.normal = toGlm(n);
     return hit;
   }
 
   // Tests one body against the ray and keeps the nearer hit (lower id on ties).
-  void testRay(const Body& body, Ray& ray) const {
+  static void testRay(const Body& body, Ray& ray) {
     if (!((1u << body.layer) & ray.layerMask) || (body.trigger && !ray.hitTriggers)) return;
     std::optional<RayHit> hit;
-    switch (body.shape.kind) {
-      case ColliderShape::Kind::Box: hit = rayBox(body, ray); break;
-      case ColliderShape::Kind::Sphere: hit = raySphere(body, ray); break;
-      case ColliderShape::Kind::Mesh: hit = rayMesh(body, ray); break;
+    if (body.box) {
+      hit = rayBox(body, ray);
+    } else if (body.sphere) {
+      hit = raySphere(body, ray);
+    } else if (body.trigger) {
+      hit = rayHull(body, ray);
+    } else {
+      hit = rayMesh(body, ray);
     }
     if (!hit || hit->distance > ray.length) return;
     if (ray.best && (hit->distance > ray.best->distance || (hit->distance == ray.best->distance && body.id > ray.best->body)))
       return;
+    hit->point = ray.origin + ray.dir * hit->distance;
     hit->body = body.id;
     hit->user = body.user;
     ray.best = hit;
   }
 
-  btDefaultCollisionConfiguration config;                     // Bullet's default algorithm set
-  btCollisionDispatcher dispatcher;                           // narrowphase algorithm factory
-  btDbvtBroadphase broadphase;                                // pair candidates from dynamic AABB trees
-  btCollisionWorld world;                                     // object registry and dispatch info
-  std::unordered_map<BodyId, std::unique_ptr<Body>> bodies;   // live bodies by id
-  std::vector<BodyId> dirtyIds;                               // bodies flagged dirty since the last step
-  std::vector<PairKey> previous;                              // overlapping pairs at the last step, sorted
-  std::vector<PairKey> current;                               // scratch for this step's pairs
-  BodyId nextId = 1;                                          // next id to give out
+  btDefaultCollisionConfiguration config;                   // Bullet's default algorithm set
+  btCollisionDispatcher dispatcher{&config};                // needed by the world and pair cache
+  btDbvtBroadphase broadphase;                              // pair candidates from dynamic AABB trees
+  btCollisionWorld world{&dispatcher, &broadphase, &config}; // object registry
+  std::unordered_map<BodyId, std::unique_ptr<Body>> bodies; // live bodies by id
+  std::vector<BodyId> dirtyIds;                             // bodies flagged dirty since the last step
+  std::vector<PairKey> previous;                            // overlapping pairs at the last step, sorted
+  std::vector<PairKey> current;                             // scratch for this step's pairs
+  BodyId nextId = 1;                                        // next id to give out
 };
 
 // Creates an empty world.
@@ -546,19 +860,19 @@ void PhysicsWorld::setLayer(const BodyId id, const int layer) {
   if (body) body->layer = layer;
 }
 
-// Confirms candidate pairs with the narrowphase and reports what changed.
+// Confirms candidate pairs with exact shape tests and reports what changed.
 void PhysicsWorld::step(std::vector<TriggerEvent>& out) {
   Impl& w = *impl_;
   w.broadphase.calculateOverlappingPairs(&w.dispatcher);
   w.current.clear();
-  btBroadphasePairArray& pairs = w.broadphase.getOverlappingPairCache()->getOverlappingPairArray();
+  const btBroadphasePairArray& pairs = w.broadphase.getOverlappingPairCache()->getOverlappingPairArray();
   for (int i = 0; i < pairs.size(); ++i) {
-    btBroadphasePair& pair = pairs[i];
-    const auto& b0 = *static_cast<const Body*>(static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject)->getUserPointer());
-    const auto& b1 = *static_cast<const Body*>(static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject)->getUserPointer());
+    const btBroadphasePair& pair = pairs[i];
+    const Body& b0 = Impl::bodyOf(pair.m_pProxy0);
+    const Body& b1 = Impl::bodyOf(pair.m_pProxy1);
     if (!b0.trigger && !b1.trigger) continue;
     const PairKey key = orientedKey(b0, b1);
-    const bool overlapping = (b0.dirty || b1.dirty) ? w.touching(pair)
+    const bool overlapping = (b0.dirty || b1.dirty) ? Impl::touching(pair)
                                                     : std::binary_search(w.previous.begin(), w.previous.end(), key);
     if (overlapping) w.current.push_back(key);
   }
@@ -567,22 +881,15 @@ void PhysicsWorld::step(std::vector<TriggerEvent>& out) {
   const auto emit = [&](const TriggerEvent::Kind kind, const PairKey key) {
     out.push_back(TriggerEvent{kind, keyA(key), keyB(key), w.userOf(keyA(key)), w.userOf(keyB(key))});
   };
-  std::size_t p = 0;
-  std::size_t c = 0;
-  while (p < w.previous.size()) {
-    if (c < w.current.size() && w.current[c] < w.previous[p]) {
-      ++c;
-    } else if (c < w.current.size() && w.current[c] == w.previous[p]) {
-      ++c;
-      ++p;
-    } else {
-      emit(TriggerEvent::Kind::Exit, w.previous[p++]);
-    }
+  auto cur = w.current.begin();
+  for (const PairKey key : w.previous) {
+    cur = std::lower_bound(cur, w.current.end(), key);
+    if (cur == w.current.end() || *cur != key) emit(TriggerEvent::Kind::Exit, key);
   }
-  p = 0;
+  auto prev = w.previous.begin();
   for (const PairKey key : w.current) {
-    while (p < w.previous.size() && w.previous[p] < key) ++p;
-    if (p == w.previous.size() || w.previous[p] != key) emit(TriggerEvent::Kind::Enter, key);
+    prev = std::lower_bound(prev, w.previous.end(), key);
+    if (prev == w.previous.end() || *prev != key) emit(TriggerEvent::Kind::Enter, key);
   }
   w.previous.swap(w.current);
 
@@ -605,10 +912,10 @@ std::optional<RayHit> PhysicsWorld::raycast(const glm::vec3 origin, const glm::v
   Impl::Ray ray;
   ray.origin = origin;
   ray.dir = direction / dirLength;
-  ray.length = std::min(maxDistance, glm::length(far) + 1.0f);
+  ray.length = std::min(maxDistance, glm::length(far) + 1.0f);  // no body lies beyond the world's box
   ray.layerMask = layerMask;
   ray.hitTriggers = hitTriggers;
-  Impl::RayWalker walker(w, ray);
+  Impl::RayWalker walker(ray);
   w.broadphase.rayTest(toBt(origin), toBt(origin + ray.dir * ray.length), walker);
   return ray.best;
 }

@@ -360,6 +360,28 @@ bool call(std::string_view typeDotOperation, const std::vector<Arg>& args, std::
   return error.empty();
 }
 
+bool callOn(Component& self, std::string_view operation, const std::vector<Arg>& args,
+            std::optional<std::string>& result, std::string& error) {
+  const TypeDesc* t = typeOf(std::type_index(typeid(self)));
+  const OpDesc* op = findOp(t, operation);
+  if (!op) {
+    error = "no operation \"" + std::string(operation) + "\" on " + typeNameOf(self);
+    return false;
+  }
+  result = op->call(&self, args, error);
+  return error.empty();
+}
+
+std::function<void()> handler(Component& self, std::string operation, std::vector<Arg> args) {
+  return [target = Ref<Component>(&self), operation = std::move(operation), args = std::move(args)] {
+    Component* c = target.get();
+    if (!c) return;
+    std::optional<std::string> result;
+    std::string error;
+    if (!callOn(*c, operation, args, result, error)) Log::error("button handler: " + error);
+  };
+}
+
 bool callOperation(Component& self, std::string_view operation) {
   const TypeDesc* t = typeOf(std::type_index(typeid(self)));
   const OpDesc* op = findOp(t, operation);

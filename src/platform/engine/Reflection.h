@@ -11,6 +11,8 @@
 #include <typeindex>
 #include <vector>
 
+#include <glm/glm.hpp>
+
 #include "platform/engine/Object.h"
 
 // Designed names of components' scene fields and operations, so the simulator, tests and
@@ -113,6 +115,12 @@ std::string print(const Node& node);
 bool assign(const Node& node, const Arg& value, std::string& error);
 // Resolves a whole address such as `GameManager.tools[1].toolObject.active`.
 Node resolve(std::string_view address, std::string& error);
+// Calls a registered operation of `self`'s type on `self`.
+bool callOn(Component& self, std::string_view operation, const std::vector<Arg>& args,
+            std::optional<std::string>& result, std::string& error);
+// A scene handler: calls `operation` (with `args`) on `self` for as long as it lives; a
+// missing operation is logged when the handler runs.
+std::function<void()> handler(Component& self, std::string operation, std::vector<Arg> args = {});
 // Calls `Type.Operation` on the live instance.
 bool call(std::string_view typeDotOperation, const std::vector<Arg>& args, std::optional<std::string>& result,
           std::string& error);
@@ -123,6 +131,12 @@ template <class T>
 struct IsRef : std::false_type {};
 template <class T>
 struct IsRef<Ref<T>> : std::true_type {
+  using Target = T;
+};
+template <class T>
+struct IsSharedPtr : std::false_type {};
+template <class T>
+struct IsSharedPtr<std::shared_ptr<T>> : std::true_type {
   using Target = T;
 };
 template <class T>
@@ -193,6 +207,15 @@ const TypeDesc& describe() {
         *static_cast<U*>(p) = static_cast<U>(a.number);
         return true;
       };
+    } else if constexpr (std::is_same_v<U, glm::vec2> || std::is_same_v<U, glm::vec3> || std::is_same_v<U, glm::vec4>) {
+      d->name = "vector";
+      d->kind = Kind::Text;
+      d->print = [](const void* p) {
+        const U& v = *static_cast<const U*>(p);
+        std::string out = "(";
+        for (int i = 0; i < U::length(); ++i) out += (i ? ", " : "") + formatNumber(v[i]);
+        return out + ")";
+      };
     } else if constexpr (std::is_floating_point_v<U>) {
       d->name = "float";
       d->kind = Kind::Float;
@@ -215,6 +238,18 @@ const TypeDesc& describe() {
       d->name = "ref";
       d->kind = Kind::Ref;
       d->target = [](const void* p) -> Object* { return static_cast<const U*>(p)->get(); };
+    } else if constexpr (IsSharedPtr<U>::value) {
+      // An asset: prints its name, or none.
+      using A = typename IsSharedPtr<U>::Target;
+      d->name = "asset";
+      d->kind = Kind::Text;
+      d->print = [](const void* p) -> std::string {
+        const auto& ptr = *static_cast<const U*>(p);
+        if (!ptr) return "none";
+        if constexpr (requires(const A& a) { std::string(a.name()); }) return std::string(ptr->name());
+        else if constexpr (requires(const A& a) { std::string(a.name); }) return std::string(ptr->name);
+        else return "set";
+      };
     } else if constexpr (IsVector<U>::value || IsArray<U>::value) {
       using E = std::remove_cv_t<typename std::conditional_t<IsVector<U>::value, IsVector<U>, IsArray<U>>::Element>;
       d->name = "list";
@@ -288,7 +323,8 @@ public:
   Registrar(std::string name, Kind kind) : desc_(new TypeDesc()) {
     desc_->name = std::move(name);
     desc_->kind = kind;
-    if (kind == Kind::Component) desc_->cast = [](Object* o) -> Component* { return dynamic_cast<C*>(o); };
+    if constexpr (std::is_base_of_v<Object, C>)
+      if (kind == Kind::Component) desc_->cast = [](Object* o) -> Component* { return dynamic_cast<C*>(o); };
   }
 
   template <class F>

@@ -1,0 +1,246 @@
+#include <charconv>
+#include <cmath>
+#include <climits>
+#include <ostream>
+
+#include <glm/glm.hpp>
+
+#include "content/Game.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Prefs.h"
+#include "platform/engine/Reflection.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/UI.h"
+#include "sim/SimRunner.h"
+
+using engine::reflect::Arg;
+using engine::reflect::Node;
+
+namespace {
+
+// A script word as an operation argument or field value: a number, true/false, none,
+// "quoted text", or a bare name (an operation given as a callback).
+Arg argument(const std::string& text, bool quoted) {
+  Arg a;
+  if (quoted) {
+    a.kind = Arg::Kind::Text;
+    a.text = text;
+  } else if (text == "true" || text == "false") {
+    a.kind = Arg::Kind::Bool;
+    a.boolean = text == "true";
+  } else if (text == "none") {
+    a.kind = Arg::Kind::None;
+  } else {
+    double v = 0.0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, v);
+    if (!text.empty() && ec == std::errc() && ptr == end && std::isfinite(v)) {
+      a.kind = Arg::Kind::Number;
+      a.number = v;
+    } else {
+      a.kind = Arg::Kind::Name;
+      a.text = text;
+    }
+  }
+  return a;
+}
+
+}  // namespace
+
+// Starts the game as the player does.
+SimRunner::Outcome SimRunner::boot(const Args&) {
+  if (!game_->boot()) return error("no scene has build index 0 yet");
+  return done();
+}
+
+// Loads a scene by name before the next frame.
+SimRunner::Outcome SimRunner::scene(const Args& args) {
+  if (!game_->startScene(args[0].text)) return error("no scene \"" + args[0].text + "\" in the build");
+  return done();
+}
+
+// Advances real time frame by frame, rounded to whole frames.
+SimRunner::Outcome SimRunner::runSeconds(const Args& args) {
+  const std::optional<double> seconds = number(args[0].text);
+  if (!seconds || *seconds < 0) return error("run needs a number of seconds, 0 or more");
+  return advanceFrames(std::llround(*seconds * double(options_.fps)));
+}
+
+// Advances a number of frames.
+SimRunner::Outcome SimRunner::frames(const Args& args) {
+  const std::optional<long long> n = wholeNumber(args[0].text);
+  if (!n || *n < 0) return error("frames needs a whole number, 0 or more");
+  return advanceFrames(*n);
+}
+
+// Calls a public operation; a returning one prints its value.
+SimRunner::Outcome SimRunner::call(const Args& args) {
+  std::vector<Arg> values;
+  for (std::size_t i = 1; i < args.size(); ++i) values.push_back(argument(args[i].text, args[i].quoted));
+  std::optional<std::string> result;
+  std::string why;
+  called_ = true;
+  lastCall_ = args[0].text;
+  lastResult_.reset();
+  if (!engine::reflect::call(args[0].text, values, result, why)) return error(why);
+  if (result) {
+    *out_ << args[0].text << " = " << *result << "\n";
+    lastResult_ = result;
+  }
+  return done();
+}
+
+// Checks what the last call returned.
+SimRunner::Outcome SimRunner::expectResult(const Args& args) {
+  if (!called_) return error("no call has run yet");
+  if (!lastResult_) return error(lastCall_ + " returns no value");
+  return compare(args[0], *lastResult_);
+}
+
+// Presses the button on an object, or on a component's object, as a finger would.
+SimRunner::Outcome SimRunner::tap(const Args& args) {
+  Node node;
+  std::string why;
+  if (!resolve(args[0].text, node, why)) return error(why);
+  const std::string wanted = "an active interactable button";
+  if (node.none) return failed(wanted, "none");
+  if (!node.object) return error(args[0].text + " is not an object");
+  auto* go = dynamic_cast<engine::GameObject*>(node.object);
+  if (!go) go = &static_cast<engine::Component*>(node.object)->gameObject();
+  auto* button = go->getComponent<engine::Button>();
+  if (!button) return failed(wanted, "no button on " + shown(go->name()));
+  if (!go->activeInHierarchy()) return failed(wanted, "inactive " + shown(go->name()));
+  if (!button->enabled()) return failed(wanted, "disabled button on " + shown(go->name()));
+  if (!button->interactable) return failed(wanted, "non-interactable " + shown(go->name()));
+  button->click();
+  return done();
+}
+
+// Writes a scalar field.
+SimRunner::Outcome SimRunner::set(const Args& args) {
+  Node node;
+  std::string why;
+  if (!resolve(args[0].text, node, why)) return error(why);
+  if (!engine::reflect::assign(node, argument(args[1].text, args[1].quoted), why))
+    return error("cannot set " + args[0].text + " to " + shown(args[1].text) + ": " + why);
+  return done();
+}
+
+// Writes `ADDRESS = VALUE`.
+SimRunner::Outcome SimRunner::print(const Args& args) {
+  Node node;
+  std::string why;
+  if (!resolve(args[0].text, node, why)) return error(why);
+  *out_ << args[0].text << " = " << engine::reflect::print(node) << "\n";
+  return done();
+}
+
+// Checks a value as it prints.
+SimRunner::Outcome SimRunner::expectValue(const Args& args) {
+  Node node;
+  std::string why;
+  if (!resolve(args[0].text, node, why)) return error(why);
+  return compare(args[1], engine::reflect::print(node));
+}
+
+// Writes `pref KEY = VALUE`, or `absent`.
+SimRunner::Outcome SimRunner::prefGet(const Args& args) {
+  *out_ << "pref " << args[0].text << " = " << prefValue(args[0].text).value_or("absent") << "\n";
+  return done();
+}
+
+// Stores a value of the named kind.
+SimRunner::Outcome SimRunner::prefSet(const Args& args) {
+  const std::string& key = args[0].text;
+  const std::string& kind = args[1].text;
+  const Token& value = args[2];
+  engine::Prefs& prefs = engine::Prefs::instance();
+  if (kind == "int") {
+    const std::optional<long long> v = wholeNumber(value.text);
+    if (!v || *v < INT_MIN || *v > INT_MAX) return error(shown(value.text) + " is not a whole number");
+    prefs.setInt(key, int(*v));
+  } else if (kind == "float") {
+    const std::optional<double> v = number(value.text);
+    if (!v) return error(shown(value.text) + " is not a number");
+    prefs.setFloat(key, float(*v));
+  } else if (kind == "text") {
+    prefs.setString(key, value.text);
+  } else {
+    return error("the kind is int, float or text, got " + shown(kind));
+  }
+  return done();
+}
+
+// Checks a stored value, or that the key is absent or present.
+SimRunner::Outcome SimRunner::expectPref(const Args& args) {
+  const std::optional<std::string> value = prefValue(args[0].text);
+  const Token& want = args[1];
+  if (const std::optional<Outcome> bad = badValue(want)) return *bad;
+  if (!want.quoted && want.text == "absent") return value ? failed("absent", shown(*value)) : done();
+  if (!want.quoted && want.text == "present") return value ? done() : failed("present", "absent");
+  if (!value) return failed(shown(want.text), "absent");
+  return compare(want, *value);
+}
+
+// Checks the engine's time scale.
+SimRunner::Outcome SimRunner::expectTimescale(const Args& args) {
+  return compare(args[0], engine::reflect::formatNumber(game_->engine().time().timeScale));
+}
+
+// Checks the active scene's name.
+SimRunner::Outcome SimRunner::expectScene(const Args& args) {
+  return compare(args[0], game_->engine().scenes().activeSceneName());
+}
+
+// The finger touches the screen; one frame sees it.
+SimRunner::Outcome SimRunner::pointerDown(const Args& args) {
+  const std::optional<double> x = number(args[0].text), y = number(args[1].text);
+  if (!x || !y) return error("pointer down needs X and Y in pixels");
+  game_->engine().input().pointerDown(glm::vec2(float(*x), float(*y)));
+  return advanceFrames(1);
+}
+
+// The finger moves; one frame sees it.
+SimRunner::Outcome SimRunner::pointerMove(const Args& args) {
+  const std::optional<double> x = number(args[0].text), y = number(args[1].text);
+  if (!x || !y) return error("pointer move needs X and Y in pixels");
+  game_->engine().input().pointerMove(glm::vec2(float(*x), float(*y)));
+  return advanceFrames(1);
+}
+
+// The finger lifts; one frame sees it.
+SimRunner::Outcome SimRunner::pointerUp(const Args&) {
+  game_->engine().input().pointerUp();
+  return advanceFrames(1);
+}
+
+// Checks that a log line holding the text was written since the previous check.
+SimRunner::Outcome SimRunner::expectLog(const Args& args) {
+  std::string text = args[0].text;
+  for (std::size_t i = 1; i < args.size(); ++i) text += " " + args[i].text;
+  if (!engine::Log::contains(text, logSince_)) return failed("a log line holding " + shown(text), "none");
+  logSince_ = engine::Log::nextSerial();
+  return done();
+}
+
+// The application goes to the background; the store flushes.
+SimRunner::Outcome SimRunner::appPause(const Args&) {
+  game_->setPaused(true);
+  return done();
+}
+
+// The application comes back.
+SimRunner::Outcome SimRunner::appResume(const Args&) {
+  game_->setPaused(false);
+  return done();
+}
+
+// The application closes; nothing may follow.
+SimRunner::Outcome SimRunner::quit(const Args&) {
+  game_->quit();
+  closedAtLine_ = lineNumber_;
+  return done();
+}

@@ -1,0 +1,127 @@
+#include "content/Game.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include "content/SalonScene.h"
+#include "content/SandboxScene.h"
+#include "content/SplashScene.h"
+#include "platform/device/Application.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Prefs.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/SceneManager.h"
+
+namespace fs = std::filesystem;
+using engine::Log;
+
+namespace {
+
+// The platform's name as the log shows it.
+const char* platformName(device::RuntimePlatform platform) {
+  switch (platform) {
+    case device::RuntimePlatform::Android: return "android";
+    case device::RuntimePlatform::IPhonePlayer: return "ios";
+    case device::RuntimePlatform::Desktop: return "desktop";
+  }
+  return "android";
+}
+
+// True for folders a fresh installation must never empty: the filesystem root and the home folder.
+bool isPrecious(const fs::path& dir) {
+  std::error_code ec;
+  const fs::path canonical = fs::weakly_canonical(dir, ec);
+  if (ec || canonical == canonical.root_path()) return true;
+  const char* home = std::getenv("HOME");
+  return home && *home && fs::equivalent(canonical, fs::path(home), ec);
+}
+
+}  // namespace
+
+Game::Game(engine::Clock& clock, GameOptions options) : options_(std::move(options)) {
+  if (options_.dataDir.empty()) options_.dataDir = defaultDataDir();
+  prepareDataDir();
+  device::Application::clearQuitRequest();
+  device::Application::setPlatform(options_.platform);
+  device::Application::setPersistentDataPath(options_.dataDir);
+  engine::Random::seed(options_.seed);
+  Log::openFile((fs::path(options_.dataDir) / "salon.log").string());
+  engine::Prefs::instance().open((fs::path(options_.dataDir) / "prefs.db").string());
+  engine_ = std::make_unique<engine::Engine>(clock);
+  registerScenes();
+  Log::info(std::string("Salon started on ") + platformName(options_.platform) + ", seed " +
+            std::to_string(options_.seed) + ", data in " + options_.dataDir);
+}
+
+Game::~Game() {
+  quit();
+  // Scene objects go after the store has closed, as when the application closes.
+  engine_.reset();
+}
+
+bool Game::boot() {
+  engine::SceneManager& scenes = engine_->scenes();
+  const int before = scenes.loadsCompleted();
+  scenes.loadScene(0);
+  scenes.endOfFrame();
+  return scenes.loadsCompleted() != before;
+}
+
+bool Game::startScene(const std::string& name) {
+  engine::SceneManager& scenes = engine_->scenes();
+  if (!scenes.hasScene(name)) return false;
+  scenes.loadScene(name);
+  scenes.endOfFrame();
+  return true;
+}
+
+void Game::setPaused(bool paused) {
+  engine_->setPaused(paused);
+  if (paused) engine::Prefs::instance().flush();
+}
+
+void Game::quit() {
+  if (closed_) return;
+  closed_ = true;
+  Log::info("Salon closed");
+  engine::Prefs::instance().close();
+  Log::closeFile();
+}
+
+std::string Game::defaultDataDir() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return (fs::path(xdg) / "salon").string();
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return (fs::path(home) / ".local" / "share" / "salon").string();
+  return (fs::current_path() / "salon-data").string();
+}
+
+void Game::registerScenes() {
+  engine::SceneManager& scenes = engine_->scenes();
+  // The demo scene until the real ones arrive; loaded only by name.
+  scenes.registerScene(SandboxScene::kName, -1, &SandboxScene::build);
+  SplashScene::registerScenes(scenes);
+  content::registerSalonScene(scenes);
+}
+
+void Game::prepareDataDir() {
+  const fs::path dir(options_.dataDir);
+  std::error_code ec;
+  if (options_.fresh && fs::exists(dir, ec)) {
+    if (isPrecious(dir)) {
+      Log::error("Salon: refusing to empty " + dir.string() + " for a fresh start; use a folder of the game's own");
+    } else {
+      std::vector<fs::path> contents;
+      for (const fs::directory_entry& entry : fs::directory_iterator(dir, ec)) contents.push_back(entry.path());
+      for (const fs::path& path : contents) {
+        std::error_code removeError;
+        fs::remove_all(path, removeError);
+        if (removeError) Log::error("Salon: could not remove " + path.string() + ": " + removeError.message());
+      }
+    }
+  }
+  fs::create_directories(dir, ec);
+  if (ec) Log::error("Salon: could not make the data folder " + dir.string() + ": " + ec.message());
+}

@@ -1,0 +1,20 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "platform/device/Application.h"
+
+// Where the ad mediation's outcomes come from.
+enum class MediationMode {
+  Simulated,  // the simulated ad network of data/mediation.json
+  Scripted,   // fills, fails, closes and rewards only when told to
+};
+
+// How a front end starts the game.
+struct GameOptions {
+  std::string dataDir;                                                 // what the game keeps between runs; empty: the default folder
+  bool fresh = false;                                                  // empty the data folder first, as a new installation
+  std::uint64_t seed = 0;                                              // seeds the game's random numbers
+  device::RuntimePlatform platform = device::RuntimePlatform::Android; // the platform the game sees
+  MediationMode mediation = MediationMode::Scripted;                   // the ad outcomes' source
+};

@@ -1,0 +1,417 @@
+// The salon scene: the room, the customer, the tools, the cameras, the stages and the play
+// interface, with the level catalogue read from data/levels.json.
+#include "content/SalonScene.h"
+
+#include "content/LevelData.h"
+#include "content/SalonCustomer.h"
+#include "content/SalonUi.h"
+#include "content/UiBuilder.h"
+#include "content/assets/TattooDesigns.h"
+#include "content/assets/Materials.h"
+#include "content/assets/Meshes.h"
+#include "content/assets/Palette.h"
+#include "content/assets/Sprites.h"
+#include "content/assets/Textures.h"
+#include "level/EndingCutSceneEnbleCuting.h"
+#include "level/GameManager.h"
+#include "level/RunAnimationAuto.h"
+#include "platform/engine/Animation.h"
+#include "platform/engine/Animator.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Collider.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Material.h"
+#include "platform/engine/ParticleSystem.h"
+#include "platform/engine/Renderer.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/Texture.h"
+#include "platform/engine/Timeline.h"
+#include "platform/engine/UI.h"
+#include "platform/engine/VideoPlayer.h"
+#include "platform/engine/Reflection.h"
+#include "platform/packages/camerarig/CameraBrain.h"
+#include "platform/packages/camerarig/VirtualCamera.h"
+#include "platform/packages/painting/ChangeCounter.h"
+#include "platform/packages/painting/ChangeCounterText.h"
+#include "platform/packages/painting/PaintSphere.h"
+#include "platform/packages/painting/PaintableTexture.h"
+#include "tools/MoverScript.h"
+#include "tools/ToolCanvas.h"
+
+namespace content {
+namespace {
+
+using engine::GameObject;
+
+constexpr int kTattooChoices = 3;  // buttons on the tattoo choice panel
+constexpr int kBodyTones = 3;      // skin tones of the body texture
+
+// Where things stand in the room (metres; the customer faces -Z toward the camera).
+const glm::vec3 kCustomerAt{0.0f, 0.0f, 0.0f};
+const glm::vec3 kLookStageAt{4.0f, 0.0f, 0.0f};   // the required-look stage, off to the side
+const glm::vec3 kChoiceStageAt{-4.0f, 0.0f, 0.0f};  // the choice stage, the other side
+
+engine::MeshRenderer* addRenderer(GameObject* go, std::shared_ptr<const engine::Mesh> mesh,
+                                  std::shared_ptr<engine::Material> material) {
+  auto* r = go->addComponent<engine::MeshRenderer>();
+  r->mesh = std::move(mesh);
+  r->setMaterial(std::move(material));
+  return r;
+}
+
+GameObject* meshObject(const char* name, GameObject* parent, std::shared_ptr<const engine::Mesh> mesh,
+                       std::shared_ptr<engine::Material> material, const glm::vec3& at = glm::vec3(0.0f)) {
+  GameObject* go = GameObject::create(name, parent);
+  go->transform().setLocalPosition(at);
+  addRenderer(go, std::move(mesh), std::move(material));
+  return go;
+}
+
+// The body's skin in one of a few tones.
+std::shared_ptr<engine::Texture> bodyTexture(int tone) {
+  static std::shared_ptr<engine::Texture> tones[kBodyTones];
+  if (tone < 0 || tone >= kBodyTones) tone = 0;
+  if (!tones[tone]) {
+    const auto& base = *assets::skinTexture();
+    auto t = std::make_shared<engine::Texture>("bodySkin" + std::to_string(tone), base.width(), base.height());
+    const float shade[kBodyTones] = {1.0f, 0.82f, 0.62f};
+    for (int i = 0; i < base.width() * base.height(); ++i) {
+      const glm::u8vec4 p = base.data()[i];
+      t->data()[i] = glm::u8vec4(glm::u8(p.r * shade[tone]), glm::u8(p.g * shade[tone]), glm::u8(p.b * shade[tone]), p.a);
+    }
+    t->markAllChanged();
+    tones[tone] = t;
+  }
+  return tones[tone];
+}
+
+// The camera the player sees through.
+engine::Camera* buildGameCamera(GameManager& gm, const glm::vec3& headAt) {
+  GameObject* go = GameObject::create("GameCamera");
+  go->setTag("MainCamera");
+  go->transform().setPosition(headAt + glm::vec3(0.0f, 0.08f, -0.95f));
+  go->transform().lookAt(headAt);
+  auto* cam = go->addComponent<engine::Camera>();
+  cam->fieldOfView = 45.0f;
+  cam->nearClipPlane = 0.05f;
+  cam->farClipPlane = 50.0f;
+  go->addComponent<rig::CameraBrain>()->setEnabled(false);
+
+  // The orbiting camera used in play and the cut-scene camera.
+  GameObject* free = GameObject::create("FreeLookCamera");
+  free->transform().setPosition(go->transform().position());
+  free->transform().setRotation(go->transform().rotation());
+  free->addComponent<rig::VirtualCamera>()->priority = 10;
+  gm.FreeLookCamera = free;
+  GameObject* vcam = GameObject::create("VCamera");
+  vcam->transform().setPosition(headAt + glm::vec3(1.2f, 0.4f, -1.6f));
+  vcam->transform().lookAt(headAt);
+  vcam->addComponent<rig::VirtualCamera>()->priority = 20;
+  vcam->setActive(false);
+  gm.VCamera = vcam;
+  return cam;
+}
+
+// The room around the customer: floor, walls, ceiling, the mirror and a light.
+void buildRoom() {
+  GameObject* room = GameObject::create("Room");
+  meshObject("Floor", room, assets::roomFloor(), assets::floorMaterial());
+  meshObject("Walls", room, assets::roomWalls(), assets::wallPaintMaterial(0));
+  meshObject("Ceiling", room, assets::roomCeiling(), assets::wallPaintMaterial(1));
+  // The mirror hangs on the back wall behind the customer, facing the camera.
+  GameObject* mirror = GameObject::create("Mirror", room);
+  mirror->transform().setPosition({0.0f, 1.5f, assets::kRoomDepth * 0.5f - 0.02f});
+  addRenderer(mirror, assets::mirrorFrame(), assets::woodMaterial());
+  meshObject("MirrorGlass", mirror, assets::mirrorGlass(), assets::mirrorMaterial());
+}
+
+// The decor set the salon places at set-up: furniture, a fan, a lamp, a carpet, stickers.
+engine::Template decorTemplate() {
+  return engine::Template{"ShopSpawnObject", [](GameObject& root) {
+                            meshObject("Sofa", &root, assets::sofa(), assets::leatherMaterial(), {-2.0f, 0.0f, 1.6f});
+                            meshObject("Lamp", &root, assets::lamp(), assets::metalMaterial(), {2.2f, 0.0f, 1.8f});
+                            meshObject("Carpet", &root, assets::carpet(), assets::wallPaintMaterial(2), {0.0f, 0.005f, -0.4f});
+                            meshObject("Furniture", &root, assets::shelf(), assets::woodMaterial(), {2.4f, 0.0f, 0.4f});
+                            GameObject* fan = meshObject("Fan", &root, assets::ceilingFan(), assets::metalMaterial(),
+                                                         {0.0f, assets::kRoomHeight, 0.8f});
+                            fan->addComponent<engine::Animation>();
+                            meshObject("Sticker", &root, assets::stickerQuad(), assets::wallPaintMaterial(3),
+                                       {-1.2f, 1.7f, assets::kRoomDepth * 0.5f - 0.03f});
+                          }};
+}
+
+// One tool: its model, its gauge and where it hangs.
+GameObject* buildTool(GameObject* carrier, const char* name, const assets::ToolMeshes& meshes, MoverScript* mover) {
+  GameObject* tool = GameObject::create(name, carrier);
+  meshObject("Handle", tool, meshes.handle, assets::plasticMaterial());
+  meshObject("Head", tool, meshes.head, assets::metalMaterial(), meshes.headPivot);
+  // The gauge: a world canvas beside the tool with a bar that runs down.
+  GameObject* canvas = GameObject::create("ToolCanvas", tool);
+  auto* c = canvas->addComponent<engine::Canvas>();
+  c->renderMode = engine::Canvas::RenderMode::WorldSpace;
+  GameObject* bar = GameObject::create("Fill", canvas);
+  bar->addComponent<engine::RectTransform>()->size = {120, 20};
+  auto* fill = bar->addComponent<engine::Slider>();
+  fill->maxValue = 1.0f;
+  fill->color = glm::vec4(1.0f, 0.8f, 0.2f, 1.0f);
+  bar->setActive(false);
+  auto* gauge = tool->addComponent<ToolCanvas>();
+  gauge->targetObjectToFollow = tool;
+  gauge->offset = glm::vec3(0.08f, 0.1f, 0.0f);
+  gauge->moverScript = mover;
+  gauge->Canvas = canvas;
+  gauge->fill = fill;
+  tool->setActive(false);
+  return tool;
+}
+
+// The tool rig: the carrier the mover places, the five tools and the drag handle.
+void buildToolRig(GameManager& gm, engine::Camera* cam) {
+  GameObject* rig = GameObject::create("ToolRig");
+  auto* mover = rig->addComponent<MoverScript>();
+  gm.moverScript = mover;
+  mover->gameCamera = cam;
+  mover->mask = 1u << salon::kHeadLayer;
+  mover->speed = 10.0f;
+  mover->cutObject = engine::Template{"CutMark", [](GameObject& root) {
+                                        meshObject("Mark", &root, assets::maskPatch(), assets::hairColourMaterial(3));
+                                        root.transform().setLocalScale(glm::vec3(0.3f));
+                                      }};
+  GameObject* carrier = GameObject::create("ToolCarrier", rig);
+  mover->objectToPlace = carrier;
+
+  const assets::ToolMeshes meshes[core::ToolSlot::Count] = {assets::trimmer(), assets::razor(), assets::maskPaste(),
+                                                            assets::colourBrush(), assets::tattooMachine()};
+  const char* const names[core::ToolSlot::Count] = {"Trimmer", "Razor", "MaskPaste", "ColourBrush", "TattooTool"};
+  // How each tool is held: rest place (viewport x, y, distance), rest angles, finger offset, reach.
+  const glm::vec3 rest[core::ToolSlot::Count] = {{0.82f, 0.3f, 0.6f}, {0.82f, 0.3f, 0.6f}, {0.8f, 0.32f, 0.6f},
+                                                 {0.8f, 0.32f, 0.6f}, {0.8f, 0.3f, 0.6f}};
+  for (int s = 0; s < core::ToolSlot::Count; ++s) {
+    core::Tool& t = gm.tools[std::size_t(s)];
+    t.toolObject = buildTool(carrier, names[s], meshes[s], mover);
+    t.positionOffset = rest[s];
+    t.rotationOffset = glm::vec3(-20.0f, 0.0f, 15.0f);
+    t.PointOffset = glm::vec3(0.0f, 60.0f, 0.0f);
+    t.distance = 0.7f;
+  }
+  // The tattoo tool's painting object.
+  GameObject* paintGo = GameObject::create("PaintGO", gm.tools[core::ToolSlot::TattooTool].toolObject.get());
+  gm.TattooToolPaint = paintGo->addComponent<paint::PaintSphere>();
+  paintGo->setActive(false);
+
+  // The drag handle: pressed to take the tool; its trigger tells when the head is in range.
+  GameObject* handle = GameObject::create("ObjectDragger", carrier);
+  auto* range = handle->addComponent<engine::SphereCollider>();
+  range->radius = 0.06f;
+  range->setTrigger(true);
+  gm.ObjectDraggerGO = handle;
+}
+
+
+// A stage with its own camera drawn over the salon view, and a screen canvas.
+GameObject* stage(const char* name, const glm::vec3& at, GameObject*& canvasOut) {
+  GameObject* go = GameObject::create(name);
+  go->transform().setPosition(at);
+  GameObject* camGo = GameObject::create("StageCamera", go);
+  camGo->transform().setLocalPosition({0.0f, 1.25f, -1.3f});
+  camGo->transform().lookAt(at + glm::vec3(0.0f, 1.05f, 0.0f));
+  auto* cam = camGo->addComponent<engine::Camera>();
+  cam->depth = 1.0f;
+  cam->fieldOfView = 40.0f;
+  cam->backgroundColor = glm::vec4(0.93f, 0.84f, 0.9f, 1.0f);
+  meshObject("Floor", go, assets::carpet(), assets::wallPaintMaterial(2));
+  canvasOut = ui::canvas("StageCanvas", 1, go);
+  go->setActive(false);
+  return go;
+}
+
+// The opening cut-scene: the customer walks in; it calls the controller at its marks.
+void buildOpeningCutScene(GameManager& gm) {
+  GameObject* cut = GameObject::create("StartCutScene");
+  gm.StartCutScene = cut;
+  GameObject* walker = GameObject::create("ArrivingCustomer", cut);
+  salon::buildCustomer(walker, false);
+  auto* walk = walker->addComponent<engine::Animation>();
+  engine::Animation::Clip clip;
+  clip.name = "WalkIn";
+  clip.length = 5.0f;
+  clip.position = {{0.0f, glm::vec3(-2.5f, 0.0f, -1.5f)}, {4.0f, glm::vec3(0.0f, 0.0f, 0.0f)}};
+  walk->addClip(clip);
+  walk->playAutomatically = true;
+  auto* timeline = cut->addComponent<engine::Timeline>();
+  timeline->duration = 6.0;
+  timeline->addSignal(3.0, "GameManager.halfCutScenEnd", engine::reflect::handler(gm, "halfCutScenEnd"));
+  timeline->addSignal(6.0, "GameManager.StartingCutSceneEnd", engine::reflect::handler(gm, "StartingCutSceneEnd"));
+  cut->setActive(false);
+}
+
+// The ending: two bursts, then the customer of the level just played admires the result.
+void buildEndingCutScene(GameManager& gm, const std::vector<engine::Template>& looks, const glm::vec3& seatAt) {
+  GameObject* ending = GameObject::create("EndingScene");
+  gm.EndingScene = ending;
+  for (int i = 0; i < 2; ++i) {
+    GameObject* burst = GameObject::create(i == 0 ? "ConfettiLeft" : "ConfettiRight", ending);
+    burst->transform().setPosition(seatAt + glm::vec3(i == 0 ? -0.6f : 0.6f, 1.6f, -0.3f));
+    auto* ps = burst->addComponent<engine::ParticleSystem>();
+    ps->playOnAwake = true;
+    ps->emitCount = 60;
+    gm.CutSceneParticle.push_back(ps);
+  }
+  auto* chooser = ending->addComponent<EndingCutSceneEnbleCuting>();
+  for (std::size_t i = 0; i < looks.size(); ++i) {
+    GameObject* model = engine::instantiate(looks[i], seatAt, glm::quat(1, 0, 0, 0), ending);
+    model->setActive(false);
+    chooser->Character.push_back(model);
+  }
+  auto* timeline = ending->addComponent<engine::Timeline>();
+  timeline->duration = 4.0;
+  timeline->addSignal(0.0, "GameManager.EndingCutSceneStart", engine::reflect::handler(gm, "EndingCutSceneStart"));
+  timeline->addSignal(2.0, "GameManager.halfCutScenEnd", engine::reflect::handler(gm, "halfCutScenEnd"));
+  ending->setActive(false);
+}
+
+// The level records, with their pieces resolved on the customer.
+void buildLevels(GameManager& gm, const leveldata::Catalogue& catalogue, const salon::Customer& customer,
+                 GameObject* tattooGuide) {
+  auto refs = [](const std::vector<GameObject*>& list) {
+    return std::vector<engine::Ref<GameObject>>(list.begin(), list.end());
+  };
+  auto* skin = customer.head->getComponent<paint::PaintableTexture>();
+  for (std::size_t i = 0; i < catalogue.levels.size(); ++i) {
+    const leveldata::LevelSpec& spec = catalogue.levels[i];
+    core::Level lvl;
+    lvl.selectLevelType = spec.type;
+    lvl.requiredPercentage = spec.required;
+    lvl.requiredTattoPercentage = spec.requiredTattoo;
+    lvl.shouldBeKeptEnabled = refs(customer.select(spec.keep));
+    switch (spec.type) {
+      case core::LevelType::HairCutting: lvl.shouldBeDisabled = refs(customer.select(spec.cut)); break;
+      case core::LevelType::Masking: lvl.shouldBeDisabled = refs(customer.select(spec.mask)); break;
+      case core::LevelType::Tattoo: lvl.shouldBeDisabled = refs(customer.select(spec.hide)); break;
+      case core::LevelType::Colour: break;
+    }
+    lvl.ColouredHair = refs(customer.select(spec.colour));
+    for (const int design : spec.tattoos) {
+      lvl.BeforeTattoo.push_back(assets::tattooBefore(design));
+      lvl.AfterTattoo.push_back(assets::tattooAfter(design));
+      if (spec.type == core::LevelType::Tattoo) lvl.ObjectiveSpriteForOthers.push_back(assets::tattooObjectiveSprite(design));
+    }
+    if (spec.type == core::LevelType::Colour)
+      for (int c = 0; c < assets::paletteSize(); ++c) lvl.ObjectiveSpriteForOthers.push_back(assets::hairSwatchSprite(c));
+    lvl.ObjectiveSpriteForCutting_Mask =
+        spec.type == core::LevelType::Masking ? assets::maskObjectiveSprite() : assets::cutObjectiveSprite();
+    lvl.paintableTexture = skin;
+    lvl.ColorCheck = spec.colorCheck;
+    lvl.RequiredTattoGO = tattooGuide;
+    lvl.RequiredColor = std::make_shared<engine::Material>(*assets::hairColourMaterial(int(i) % assets::paletteSize()));
+    lvl.hasShortHair = spec.shortHair;
+    lvl.hasShortBeard = spec.shortBeard;
+    lvl.selectMaskColor = spec.maskColor;
+    lvl.bodyTexture = bodyTexture(spec.bodyTone);
+    lvl.TattooToolPos = spec.tattooToolPos;
+    lvl.TattooToolRotc = spec.tattooToolRot;
+    lvl.tattoopositionOffset = spec.tattooRestPos;
+    lvl.tattoorotationOffset = spec.tattooRestRot;
+    lvl.RazorNeed = spec.razor;
+    gm.levels.push_back(std::move(lvl));
+  }
+  gm.LvlClr = catalogue.LvlClr;
+}
+
+void buildSalon() {
+  leveldata::Limits limits;
+  limits.tattooDesigns = assets::tattooCount();
+  limits.tattooChoices = kTattooChoices;
+  limits.paletteSize = assets::paletteSize();
+  limits.bodyTones = kBodyTones;
+  const leveldata::LoadResult data = leveldata::load(SALON_DATA_DIR "/levels.json", limits);
+  if (!data.ok()) engine::Log::error("Salon: the level catalogue was refused: " + data.error);
+
+  GameObject* controller = GameObject::create("GameManager");
+  auto* gm = controller->addComponent<GameManager>();
+
+  buildRoom();
+  const salon::Customer customer = salon::buildCustomer(nullptr, true);
+  customer.root->transform().setPosition(kCustomerAt);
+  customer.root->addComponent<engine::Animator>();
+  customer.root->addComponent<RunAnimationAuto>();
+  gm->Charcter = customer.root;
+  gm->longHeadHair = customer.groups.at("longHeadHair");
+  gm->smallHeadHair = customer.groups.at("smallHeadHair");
+  gm->longBeardHair = customer.groups.at("longBeardHair");
+  gm->smallBeardHair = customer.groups.at("smallBeardHair");
+  gm->faceMaskObject = customer.groups.at("faceMaskObject");
+  gm->faceMaskObject->setActive(false);
+  gm->paintableShortHair = customer.shortHair;
+  gm->paintableShortBeard = customer.shortBeard;
+  gm->NormalMaterial = assets::hairMaterial();
+  gm->maskMaterial = assets::maskMaterial();
+  gm->BodyMatt = std::make_shared<engine::Material>(*assets::skinMaterial());
+  customer.body->getComponent<engine::MeshRenderer>()->setMaterial(gm->BodyMatt);
+  gm->maskAnimator = gm->faceMaskObject->addComponent<engine::Animator>();
+  for (int c = 0; c < assets::paletteSize(); ++c) gm->Colours.push_back(assets::hairColourMaterial(c));
+  gm->HairDemandsSprite = {assets::tattooObjectiveSprite(0), assets::hairSwatchSprite(0)};
+
+  const glm::vec3 headAt = customer.head->transform().position();
+  engine::Camera* cam = buildGameCamera(*gm, headAt);
+  gm->gameCamera = cam;
+
+  salon::buildUi(*gm, kTattooChoices, assets::paletteSize());
+  buildToolRig(*gm, cam);
+  gm->ShopSpawn = decorTemplate();
+  gm->ShopSpawing = GameObject::create("ShopSpawing");
+
+  // The finished look of every level, as a model to show and as the ending's customer.
+  for (std::size_t i = 0; i < data.catalogue.levels.size(); ++i) {
+    const leveldata::LevelSpec spec = data.catalogue.levels[i];
+    gm->requiredLooks.push_back(engine::Template{"RequiredLook" + std::to_string(i), [spec, i](GameObject& root) {
+                                                   const salon::Customer model = salon::buildCustomer(&root, false);
+                                                   salon::dressFinishedLook(model, spec, int(i));
+                                                 }});
+  }
+
+  // The required-look stage: the model turns on a pedestal; Start closes the view.
+  GameObject* lookCanvas = nullptr;
+  GameObject* look = stage("requiredLookObject", kLookStageAt, lookCanvas);
+  gm->requiredLookObject = look;
+  GameObject* spawn = GameObject::create("spawnPoint", look);
+  spawn->transform().setLocalRotation(glm::quat(1, 0, 0, 0));
+  gm->spawnPoint = spawn;
+  gm->Rotator = GameObject::create("Rotator", look);
+  ui::text(lookCanvas, "Heading", ui::Place{{0.5f, 1.0f}, {0, -120}, {640, 100}}, "Make this look!", 60)->bold = true;
+  ui::button(lookCanvas, "StartButton", ui::Place{{0.5f, 0.0f}, {0, 160}, {320, 120}}, "Start",
+             "GameManager.StartGameAgain", engine::reflect::handler(*gm, "StartGameAgain"),
+             glm::vec4(0.3f, 0.78f, 0.42f, 1.0f));
+
+  // The choice stage shown while a tattoo or colour is picked.
+  GameObject* choiceCanvas = nullptr;
+  GameObject* choice = stage("CenterSelectionObject", kChoiceStageAt, choiceCanvas);
+  gm->CenterSelectionObject = choice;
+  GameObject* sample = GameObject::create("ChoiceCustomer", choice);
+  salon::buildCustomer(sample, false);
+
+  // What shows once a tattoo is chosen: a stencil hint on the play interface.
+  GameObject* guide = ui::group(gm->gameCanvas.get(), "RequiredTattoGO", ui::Place{{0.5f, 1.0f}, {0, -170}, {500, 50}});
+  ui::text(guide, "Hint", ui::Place{{0.5f, 1.0f}, {0, -170}, {500, 50}}, "Paint over the stencil", 30);
+  guide->setActive(false);
+
+  buildOpeningCutScene(*gm);
+  buildEndingCutScene(*gm, gm->requiredLooks, kCustomerAt);
+
+  // The tutorial video plays into the tutorial picture.
+  GameObject* video = GameObject::create("TutorialVideo");
+  gm->tutorialvideo = video->addComponent<engine::VideoPlayer>();
+  gm->TutorialVideoClip = "TattooTutorial";
+
+  buildLevels(*gm, data.catalogue, customer, guide);
+  if (auto* text = gm->CurrentTattoText ? gm->CurrentTattoText->gameObject().getComponent<paint::ChangeCounterText>()
+                                        : nullptr)
+    text->counter = customer.head->getComponent<paint::ChangeCounter>();
+}
+
+}  // namespace
+
+void registerSalonScene(engine::SceneManager& scenes) { scenes.registerScene(kSalonScene, kSalonBuildIndex, buildSalon); }
+
+}  // namespace content

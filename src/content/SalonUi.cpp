@@ -1,0 +1,171 @@
+#include "content/SalonUi.h"
+
+#include "content/UiBuilder.h"
+#include "level/GameManager.h"
+#include "platform/engine/Animation.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Reflection.h"
+#include "platform/engine/UI.h"
+#include "platform/packages/painting/ChangeCounterText.h"
+
+namespace salon {
+namespace {
+
+using engine::reflect::Arg;
+using ui::Place;
+
+const glm::vec4 kPanel{0.12f, 0.1f, 0.2f, 0.92f};     // pop-up backdrop
+const glm::vec4 kCover{0.05f, 0.05f, 0.08f, 1.0f};    // full-screen cover
+const glm::vec4 kGreen{0.3f, 0.78f, 0.42f, 1.0f};     // go buttons
+const glm::vec4 kBlue{0.28f, 0.55f, 0.95f, 1.0f};     // secondary buttons
+const glm::vec4 kRed{0.92f, 0.32f, 0.35f, 1.0f};      // warnings
+
+Arg number(int v) {
+  Arg a;
+  a.kind = Arg::Kind::Number;
+  a.number = v;
+  return a;
+}
+
+// A button running `op` of the level controller.
+engine::Button* control(GameManager& gm, engine::GameObject* parent, const std::string& name, const Place& place,
+                        const std::string& label, const std::string& op, const glm::vec4& colour,
+                        std::vector<Arg> args = {}) {
+  return ui::button(parent, name, place, label, "GameManager." + op, engine::reflect::handler(gm, op, std::move(args)),
+                    colour);
+}
+
+// A full-screen cover with a heading.
+engine::GameObject* fullCover(engine::GameObject* parent, const std::string& name, const std::string& heading) {
+  engine::GameObject* go = &ui::panel(parent, name, Place{{0.5f, 0.5f}, {0, 0}, {720, 1280}}, kCover)->gameObject();
+  if (!heading.empty()) ui::text(go, "Heading", Place{{0.5f, 0.5f}, {0, 0}, {600, 120}}, heading, 56);
+  go->setActive(false);
+  return go;
+}
+
+// A centred pop-up with a heading; returns its object (inactive).
+engine::GameObject* popup(engine::GameObject* parent, const std::string& name, const std::string& heading) {
+  engine::GameObject* go = &ui::panel(parent, name, Place{{0.5f, 0.5f}, {0, 0}, {620, 760}}, kPanel)->gameObject();
+  ui::text(go, "Heading", Place{{0.5f, 0.5f}, {0, 300}, {560, 90}}, heading, 60)->bold = true;
+  go->setActive(false);
+  return go;
+}
+
+}  // namespace
+
+void buildUi(GameManager& gm, int tattooChoices, int paletteSize) {
+  engine::GameObject* root = ui::canvas("SalonCanvas", 0);
+
+  // ---- play interface ----
+  engine::GameObject* play = ui::group(root, "gameCanvas");
+  gm.gameCanvas = play;
+  ui::panel(play, "TopBar", Place{{0.5f, 1.0f}, {0, -70}, {720, 140}}, glm::vec4(0.1f, 0.08f, 0.18f, 0.75f), false);
+  gm.LevelObjectiveImg = ui::panel(play, "LevelObjectiveImg", Place{{0.0f, 1.0f}, {75, -70}, {120, 120}},
+                                   glm::vec4(1.0f), false);
+  gm.HairDemandImg = ui::panel(play, "HairDemandImg", Place{{0.0f, 1.0f}, {200, -70}, {100, 100}}, glm::vec4(1.0f), false);
+  gm.progress = ui::slider(play, "progress", Place{{0.5f, 1.0f}, {40, -50}, {340, 36}}, 100.0f);
+  ui::text(play, "RequiredLabel", Place{{0.5f, 1.0f}, {-40, -105}, {180, 40}}, "Target", 28);
+  gm.requiredAccuracyText = ui::text(play, "requiredAccuracyText", Place{{0.5f, 1.0f}, {60, -105}, {90, 40}}, "0", 32);
+  gm.currentAccuracyText = ui::text(play, "currentAccuracyText", Place{{0.5f, 1.0f}, {170, -105}, {110, 40}}, "0%", 32);
+  gm.CurrentTattoText = ui::text(play, "CurrentTattoText", Place{{0.5f, 1.0f}, {170, -105}, {110, 40}}, "0", 32);
+  gm.CurrentTattoText->gameObject().addComponent<paint::ChangeCounterText>();
+  gm.CurrentTattoText->gameObject().setActive(false);
+  control(gm, play, "PauseButton", Place{{1.0f, 1.0f}, {-70, -70}, {100, 100}}, "II", "LevelPause", kBlue);
+  gm.finishButton = &control(gm, play, "finishButton", Place{{0.5f, 0.0f}, {0, 330}, {300, 110}}, "Finish", "Finish",
+                             kGreen)->gameObject();
+  gm.finishButton->setActive(false);
+  gm.ResetlookBtn = &control(gm, play, "ResetlookBtn", Place{{0.0f, 0.5f}, {80, 120}, {130, 100}}, "Reset",
+                             "WatchAdToGetReset", kBlue)->gameObject();
+  gm.RequiredLookButton = &control(gm, play, "RequiredLookButton", Place{{0.0f, 0.5f}, {80, 0}, {130, 100}}, "Look",
+                                   "ShowRequiredLook1", kBlue)->gameObject();
+  gm.Skip_btn = &control(gm, play, "Skip_btn", Place{{1.0f, 0.5f}, {-80, 0}, {130, 100}}, "Skip",
+                         "WatchAdToSkipLevel", kRed)->gameObject();
+  gm.Skip_btn->setActive(false);
+
+  // The tool bar: one button a slot, each with a small bounce clip.
+  engine::GameObject* bar = ui::group(play, "Tools", Place{{0.5f, 0.0f}, {0, 110}, {700, 170}});
+  gm.Tools = bar;
+  static const char* const kToolNames[] = {"Trimmer", "Razor", "Mask", "Colour", "Tattoo"};
+  static const char* const kToolOps[] = {"SelectTrimmer", "SelectRazor", "SelectMaskPaste", "SelectBrushTool",
+                                         "SelectTattooTool"};
+  gm.tools.resize(std::size_t(core::ToolSlot::Count));
+  for (int s = 0; s < core::ToolSlot::Count; ++s) {
+    engine::Button* b = control(gm, bar, std::string(kToolNames[s]) + "Button",
+                                Place{{0.5f, 0.0f}, {float(s - 2) * 135.0f, 110}, {125, 125}}, kToolNames[s],
+                                kToolOps[s], glm::vec4(0.95f, 0.9f, 1.0f, 1.0f));
+    b->gameObject().getComponentInChildren<engine::Text>()->color = glm::vec4(0.2f, 0.15f, 0.3f, 1.0f);
+    auto* bounce = b->gameObject().addComponent<engine::Animation>();
+    engine::Animation::Clip clip;
+    clip.name = "Select";
+    clip.length = 0.25f;
+    bounce->addClip(clip);
+    gm.tools[std::size_t(s)].toolButton = b;
+  }
+
+  // ---- covers and panels ----
+  gm.loadingPanel = fullCover(root, "loadingPanel", "Loading...");
+  gm.LoadingScenedataIamge = fullCover(root, "LoadingScenedataIamge", "Getting the salon ready...");
+  gm.PauseGO = fullCover(root, "PauseGO", "");
+
+  gm.noAdPanel = popup(root, "noAdPanel", "No video right now");
+  control(gm, gm.noAdPanel.get(), "Close", Place{{0.5f, 0.5f}, {0, -250}, {260, 100}}, "OK", "HideNoAdPanel", kBlue);
+
+  gm.completePanel = popup(root, "completePanel", "Well done!");
+  ui::text(gm.completePanel.get(), "Reward", Place{{0.5f, 0.5f}, {0, 150}, {500, 80}}, "+500", 64);
+  control(gm, gm.completePanel.get(), "NextButton", Place{{0.5f, 0.5f}, {0, 0}, {320, 110}}, "Next", "NextLevel", kGreen);
+  control(gm, gm.completePanel.get(), "RestartButton", Place{{0.5f, 0.5f}, {-130, -180}, {220, 100}}, "Again",
+          "RestartLevel", kBlue);
+  control(gm, gm.completePanel.get(), "MenuButton", Place{{0.5f, 0.5f}, {130, -180}, {220, 100}}, "Menu", "GotoMenu",
+          kBlue);
+
+  gm.failPanel = popup(root, "failPanel", "Oh no!");
+  control(gm, gm.failPanel.get(), "RestartButton", Place{{0.5f, 0.5f}, {0, 50}, {320, 110}}, "Try again",
+          "RestartLevel", kGreen);
+  control(gm, gm.failPanel.get(), "MenuButton", Place{{0.5f, 0.5f}, {0, -130}, {320, 100}}, "Menu", "GotoMenu", kBlue);
+
+  gm.pausePanel = popup(root, "pausePanel", "Paused");
+  control(gm, gm.pausePanel.get(), "ResumeButton", Place{{0.5f, 0.5f}, {0, 80}, {320, 110}}, "Resume", "LevelResume",
+          kGreen);
+  control(gm, gm.pausePanel.get(), "RestartButton", Place{{0.5f, 0.5f}, {0, -60}, {320, 100}}, "Restart",
+          "RestartLevel", kBlue);
+  control(gm, gm.pausePanel.get(), "MenuButton", Place{{0.5f, 0.5f}, {0, -190}, {320, 100}}, "Menu", "GotoMenu", kBlue);
+
+  gm.finishPanel = popup(root, "finishPanel", "Result");
+  ui::text(gm.finishPanel.get(), "YouLabel", Place{{0.5f, 0.5f}, {-120, 120}, {200, 60}}, "You", 40);
+  ui::text(gm.finishPanel.get(), "GoalLabel", Place{{0.5f, 0.5f}, {120, 120}, {200, 60}}, "Goal", 40);
+  gm.currentAccuracyFinishText = ui::text(gm.finishPanel.get(), "currentAccuracyFinishText",
+                                          Place{{0.5f, 0.5f}, {-120, 40}, {200, 80}}, "", 60);
+  gm.requiredAccuracyFinishText = ui::text(gm.finishPanel.get(), "requiredAccuracyFinishText",
+                                           Place{{0.5f, 0.5f}, {120, 40}, {200, 80}}, "", 60);
+
+  // ---- choice panels ----
+  engine::GameObject* tattoos = popup(root, "TattooSelectionPanel", "Pick a tattoo");
+  gm.TattooSelectionPanel = tattoos;
+  for (int k = 0; k < tattooChoices; ++k) {
+    engine::Button* b = control(gm, tattoos, "Tattoo" + std::to_string(k),
+                                Place{{0.5f, 0.5f}, {float(k - 1) * 190.0f, 0}, {170, 170}}, "", "SelectTattoo",
+                                glm::vec4(1.0f), {number(k)});
+    gm.ChooseTattooImg.push_back(b->gameObject().getComponent<engine::Image>());
+  }
+  engine::GameObject* colours = popup(root, "ColorSelection", "Pick a colour");
+  gm.ColorSelection = colours;
+  for (int i = 0; i < paletteSize; ++i)
+    control(gm, colours, "Colour" + std::to_string(i),
+            Place{{0.5f, 0.5f}, {float(i % 3 - 1) * 180.0f, i < 3 ? 60.0f : -130.0f}, {150, 150}}, "", "SelectColour",
+            glm::vec4(1.0f), {number(i)});
+
+  // ---- tattoo tutorial: the first child of its first child is held back for 10 s ----
+  engine::GameObject* tutorial =
+      &ui::panel(root, "TattooTutorial", Place{{0.5f, 0.5f}, {0, 0}, {620, 900}}, kPanel)->gameObject();
+  gm.TattooTutorial = tutorial;
+  engine::GameObject* body = ui::group(tutorial, "Body", Place{{0.5f, 0.5f}, {0, 0}, {600, 880}});
+  engine::GameObject* late = ui::group(body, "CloseHint", Place{{0.5f, 0.5f}, {0, -330}, {400, 100}});
+  control(gm, late, "CloseButton", Place{{0.5f, 0.5f}, {0, -330}, {300, 100}}, "Got it", "TutorialComplete", kGreen);
+  late->setActive(false);
+  ui::text(body, "Heading", Place{{0.5f, 0.5f}, {0, 370}, {560, 90}}, "Paint the tattoo", 56)->bold = true;
+  engine::GameObject* video = ui::group(body, "TutorialRawImg", Place{{0.5f, 0.5f}, {0, 40}, {540, 400}});
+  gm.TutorialRawImg = video->addComponent<engine::RawImage>();
+  tutorial->setActive(false);
+}
+
+}  // namespace salon

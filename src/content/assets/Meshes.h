@@ -1,0 +1,82 @@
+#pragma once
+#include <memory>
+
+#include <glm/glm.hpp>
+
+#include "content/assets/HeadShape.h"
+#include "content/assets/Primitives.h"
+
+namespace engine {
+class Mesh;
+}
+
+// The salon's shapes, made once and shared: treat them as read-only. Metres; +Y up.
+// The customer sits facing -Z, toward the camera at negative Z (see HeadShape.h), so every
+// model's front faces -Z too; its left (the customer's left) is +X.
+namespace assets {
+
+inline constexpr float kChairSeatHeight = 0.48f;   // top of the salon chair's seat above the floor
+inline constexpr float kHairPieceLength = 0.06f;   // root to tip of a head hair lock
+inline constexpr float kBeardPieceLength = 0.025f; // root to tip of a beard lock
+inline constexpr float kRoomWidth = 6.0f;          // along X
+inline constexpr float kRoomDepth = 5.0f;          // along Z
+inline constexpr float kRoomHeight = 3.0f;         // floor to ceiling
+
+// Where the head's centre sits in the body's frame.
+glm::vec3 headCentreOnBody();
+
+// One tool's parts in the tool's frame: the tip that touches the customer at the origin,
+// the handle running up +Y, the working side facing +Z (toward the customer).
+struct ToolMeshes {
+  std::shared_ptr<const engine::Mesh> handle;  // the part the player holds (plastic, wood or metal)
+  std::shared_ptr<const engine::Mesh> head;    // the working part (blade, paddle, bristles, needle)
+  glm::vec3 headPivot{0.0f};                   // where the head's own origin sits in the tool frame
+};
+
+// The customer's head, centred on its origin, facing -Z; skin uv as in HeadShape.h.
+std::shared_ptr<const engine::Mesh> head();
+// Seated torso, neck, arms and legs; origin where the body rests on the seat.
+std::shared_ptr<const engine::Mesh> body();
+// A tapered lock of hair: root at the origin, growing up +Y, curling a little toward +Z;
+// 3 cm wide across X. Stand +Y on the scalp's normal; scale Y to cut it shorter.
+std::shared_ptr<const engine::Mesh> hairPiece();
+// A beard lock: like a hair piece, shorter and wider.
+std::shared_ptr<const engine::Mesh> beardPiece();
+// A 7 cm patch of face mask: centre at the origin, facing +Y, its edges bending down to
+// hug the head's curve; stand +Y on the skin's normal.
+std::shared_ptr<const engine::Mesh> maskPatch();
+
+// Hair trimmer: handle, and the blade head with its comb at the tip.
+ToolMeshes trimmer();
+// Straight razor: two handle scales, and the blade on its hinge at headPivot. The blade
+// turns about its local X axis: 0 degrees is open (blade down to the tip), 180 folds it
+// between the scales.
+ToolMeshes razor();
+// Mask paste spatula: wooden handle, flat paddle.
+ToolMeshes maskPaste();
+// Hair colour brush: handle with its ferrule, and the bristles.
+ToolMeshes colourBrush();
+// Tattoo machine: grip with frame and coils, and the needle tip.
+ToolMeshes tattooMachine();
+
+// Salon chair facing -Z: origin on the floor under the seat, seat top at kChairSeatHeight.
+std::shared_ptr<const engine::Mesh> salonChair();
+// The room: floor at y = 0 centred on the origin; walls behind (+Z) and at both sides face
+// in; the camera's side (-Z) is open. Each surface carries the whole texture.
+std::shared_ptr<const engine::Mesh> roomFloor();
+std::shared_ptr<const engine::Mesh> roomWalls();
+std::shared_ptr<const engine::Mesh> roomCeiling();
+// Wall mirror, 0.8 x 1.1 m, centred on its origin and facing -Z; the glass sits inside the frame.
+std::shared_ptr<const engine::Mesh> mirrorFrame();
+std::shared_ptr<const engine::Mesh> mirrorGlass();
+// Decor, each standing on the floor at its origin and facing -Z.
+std::shared_ptr<const engine::Mesh> sofa();
+std::shared_ptr<const engine::Mesh> lamp();
+// Ceiling fan: origin at its ceiling mount, hanging down -Y; spin it round Y.
+std::shared_ptr<const engine::Mesh> ceilingFan();
+std::shared_ptr<const engine::Mesh> carpet();
+std::shared_ptr<const engine::Mesh> shelf();
+// A 30 cm square picture for walls and mirrors, facing -Z, uv 0..1.
+std::shared_ptr<const engine::Mesh> stickerQuad();
+
+}  // namespace assets

@@ -1,0 +1,40 @@
+#include "content/assets/Noise.h"
+
+#include <cmath>
+
+namespace assets {
+
+float hash01(int x, int y, std::uint32_t seed) {
+  std::uint32_t h = std::uint32_t(x) * 0x8da6b343u ^ std::uint32_t(y) * 0xd8163841u ^ seed * 0xcb1ab31fu;
+  h ^= h >> 16;
+  h *= 0x7feb352du;
+  h ^= h >> 15;
+  h *= 0x846ca68bu;
+  h ^= h >> 16;
+  return float(h >> 8) / float(1u << 24);
+}
+
+float valueNoise(const glm::vec2& p, int period, std::uint32_t seed) {
+  const int n = period > 0 ? period : 1;
+  const float fx = std::floor(p.x), fy = std::floor(p.y);
+  const int x0 = ((int(fx) % n) + n) % n, y0 = ((int(fy) % n) + n) % n;
+  const int x1 = (x0 + 1) % n, y1 = (y0 + 1) % n;
+  const float tx = p.x - fx, ty = p.y - fy;
+  const float sx = tx * tx * (3.0f - 2.0f * tx), sy = ty * ty * (3.0f - 2.0f * ty);
+  const float bottom = glm::mix(hash01(x0, y0, seed), hash01(x1, y0, seed), sx);
+  const float top = glm::mix(hash01(x0, y1, seed), hash01(x1, y1, seed), sx);
+  return glm::mix(bottom, top, sy);
+}
+
+float fractalNoise(const glm::vec2& p, int period, int octaves, std::uint32_t seed) {
+  float sum = 0.0f, weight = 1.0f, total = 0.0f;
+  for (int k = 0; k < octaves; ++k) {
+    const float scale = float(1 << k);
+    sum += weight * valueNoise(p * scale, period << k, seed + std::uint32_t(k) * 101u);
+    total += weight;
+    weight *= 0.5f;
+  }
+  return total > 0.0f ? sum / total : 0.0f;
+}
+
+}  // namespace assets
