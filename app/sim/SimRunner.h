@@ -23,6 +23,9 @@ struct Node;
 // (`FAIL line N: <command>: expected <x>, got <y>`) go to `out`; script errors
 // (`ERROR line N: <command>: <why>`) go to `err`. Each run is a new start of the application:
 // a fresh engine over the same data folder, closed (the store flushed) when the script ends.
+// Timing: `boot` and `scene` build the scene before the next frame; `run` rounds to whole
+// frames; each `pointer` command is seen by one frame it advances; `tap`, `set` and `call`
+// act at once, between frames. After `quit`, or the game quitting, no command may follow.
 class SimRunner {
 public:
   explicit SimRunner(SimOptions options);

@@ -402,6 +402,9 @@ void buildSalon() {
   // The tutorial video plays into the tutorial picture.
   GameObject* video = GameObject::create("TutorialVideo");
   gm->tutorialvideo = video->addComponent<engine::VideoPlayer>();
+  gm->tutorialvideo->length = 8.0;
+  gm->tutorialvideo->isLooping = true;
+  gm->tutorialvideo->setPictureSize(480, 360);
   gm->TutorialVideoClip = "TattooTutorial";
 
   buildLevels(*gm, data.catalogue, customer, guide);

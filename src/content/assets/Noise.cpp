@@ -17,8 +17,9 @@ float hash01(int x, int y, std::uint32_t seed) {
 float valueNoise(const glm::vec2& p, int period, std::uint32_t seed) {
   const int n = period > 0 ? period : 1;
   const float fx = std::floor(p.x), fy = std::floor(p.y);
-  const int x0 = ((int(fx) % n) + n) % n, y0 = ((int(fy) % n) + n) % n;
-  const int x1 = (x0 + 1) % n, y1 = (y0 + 1) % n;
+  // Wraps a lattice index into the period; a power of two needs no division.
+  const auto wrap = [n](int i) { return (n & (n - 1)) == 0 ? i & (n - 1) : ((i % n) + n) % n; };
+  const int x0 = wrap(int(fx)), y0 = wrap(int(fy)), x1 = wrap(x0 + 1), y1 = wrap(y0 + 1);
   const float tx = p.x - fx, ty = p.y - fy;
   const float sx = tx * tx * (3.0f - 2.0f * tx), sy = ty * ty * (3.0f - 2.0f * ty);
   const float bottom = glm::mix(hash01(x0, y0, seed), hash01(x1, y0, seed), sx);

@@ -41,14 +41,19 @@ float polygon(const glm::vec2& p, const glm::vec2* corners, std::size_t count) {
 }
 
 float star(const glm::vec2& p, int points, float outer, float inner) {
-  std::array<glm::vec2, 32> corners{};
-  const int count = glm::clamp(2 * points, 6, int(corners.size()));
-  for (int k = 0; k < count; ++k) {
-    const float a = 0.5f * glm::pi<float>() + 2.0f * glm::pi<float>() * float(k) / float(count);
-    const float r = k % 2 == 0 ? outer : inner;
-    corners[std::size_t(k)] = {r * std::cos(a), r * std::sin(a)};
-  }
-  return polygon(p, corners.data(), std::size_t(count));
+  // Fold the point into the half sector from a tip (straight up) to the next notch.
+  const float sector = glm::pi<float>() / float(glm::max(points, 2));
+  float a = std::fmod(std::abs(std::atan2(p.x, p.y)), 2.0f * sector);
+  if (a > sector) a = 2.0f * sector - a;
+  const float r = glm::length(p);
+  const glm::vec2 q(r * std::sin(a), r * std::cos(a));
+  const glm::vec2 tip(0.0f, outer), notch(inner * std::sin(sector), inner * std::cos(sector));
+  const float d = segment(q, tip, notch, 0.0f);
+  // Inside when on the same side of the edge as the middle.
+  const glm::vec2 edge = notch - tip;
+  const float side = edge.x * (q.y - tip.y) - edge.y * (q.x - tip.x);
+  const float middle = edge.x * -tip.y - edge.y * -tip.x;
+  return side * middle > 0.0f ? -d : d;
 }
 
 float heart(const glm::vec2& p) {

@@ -34,7 +34,7 @@ std::shared_ptr<engine::Texture> paint(const std::string& name, int width, int h
 
 // Skin with its grain at texture coordinate `uv`; the grain repeats across the edges.
 glm::vec3 skinAt(const glm::vec2& uv) {
-  const float grain = fractalNoise(uv * 16.0f, 16, 3, 11u) - 0.5f;
+  const float grain = fractalNoise(uv * 16.0f, 16, 2, 11u) - 0.5f;
   const float blotch = valueNoise(uv * 4.0f, 4, 23u) - 0.5f;
   return kSkin * (1.0f + 0.06f * grain) + glm::vec3(0.025f, 0.0f, -0.01f) * blotch;
 }
@@ -56,25 +56,34 @@ glm::vec3 faceAt(const HeadAngles& at, glm::vec3 skin) {
     return glm::mix(skin, glm::vec3(0.6f, 0.47f, 0.4f), 0.22f * glm::min(scalp, 1.0f));
   }
   const glm::vec2 side(std::abs(f.x), f.y);  // the face is symmetric
-  const float blush = 1.0f - glm::smoothstep(0.0f, 11.0f, glm::length(side - glm::vec2(38.0f, -12.0f)));
-  skin = glm::mix(skin, glm::vec3(0.95f, 0.55f, 0.55f), 0.14f * blush);
-  // Brows.
-  const float brow = glm::min(sdf::segment(side, {15.0f, 24.0f}, {23.0f, 26.5f}, 1.3f),
-                              sdf::segment(side, {23.0f, 26.5f}, {31.0f, 24.5f}, 1.1f));
-  skin = glm::mix(skin, glm::vec3(0.3f, 0.19f, 0.12f), cover(brow));
-  // Eyes: white, iris, pupil, and the upper lid's line.
-  const glm::vec2 eye = side - glm::vec2(23.0f, 13.0f);
-  const float white = sdf::ellipse(eye, {7.5f, 4.2f});
-  skin = glm::mix(skin, glm::vec3(0.97f, 0.96f, 0.94f), cover(white));
-  skin = glm::mix(skin, glm::vec3(0.36f, 0.24f, 0.15f), cover(glm::max(sdf::circle(eye, 3.4f), white)));
-  skin = glm::mix(skin, glm::vec3(0.05f), cover(sdf::circle(eye, 1.5f)));
-  skin = glm::mix(skin, glm::vec3(0.15f, 0.09f, 0.08f), cover(eye.y > -1.0f ? std::abs(white) - 0.5f : 1.0f));
-  // Nostrils under the nose.
-  skin = glm::mix(skin, skin * 0.6f, cover(sdf::ellipse(side - glm::vec2(3.2f, -10.0f), {1.6f, 1.0f})));
-  // Lips and the line between them.
-  const glm::vec2 mouth = f - glm::vec2(0.0f, -35.0f);
-  skin = glm::mix(skin, glm::vec3(0.8f, 0.38f, 0.38f), cover(sdf::ellipse(mouth, {9.0f, 3.2f})));
-  skin = glm::mix(skin, glm::vec3(0.5f, 0.2f, 0.22f), cover(sdf::segment(mouth, {-8.0f, 0.0f}, {8.0f, 0.0f}, 0.35f)));
+  // Each feature is drawn only within its own box.
+  const auto near = [&side](const glm::vec2& centre, const glm::vec2& half) {
+    return std::abs(side.x - centre.x) < half.x && std::abs(side.y - centre.y) < half.y;
+  };
+  if (near({38.0f, -12.0f}, {11.0f, 11.0f})) {
+    const float blush = 1.0f - glm::smoothstep(0.0f, 11.0f, glm::length(side - glm::vec2(38.0f, -12.0f)));
+    skin = glm::mix(skin, glm::vec3(0.95f, 0.55f, 0.55f), 0.14f * blush);
+  }
+  if (near({23.0f, 25.5f}, {10.0f, 3.5f})) {  // brows
+    const float brow = glm::min(sdf::segment(side, {15.0f, 24.0f}, {23.0f, 26.5f}, 1.3f),
+                                sdf::segment(side, {23.0f, 26.5f}, {31.0f, 24.5f}, 1.1f));
+    skin = glm::mix(skin, glm::vec3(0.3f, 0.19f, 0.12f), cover(brow));
+  }
+  if (near({23.0f, 13.0f}, {9.0f, 6.0f})) {  // eyes: white, iris, pupil, and the upper lid's line
+    const glm::vec2 eye = side - glm::vec2(23.0f, 13.0f);
+    const float white = sdf::ellipse(eye, {7.5f, 4.2f});
+    skin = glm::mix(skin, glm::vec3(0.97f, 0.96f, 0.94f), cover(white));
+    skin = glm::mix(skin, glm::vec3(0.36f, 0.24f, 0.15f), cover(glm::max(sdf::circle(eye, 3.4f), white)));
+    skin = glm::mix(skin, glm::vec3(0.05f), cover(sdf::circle(eye, 1.5f)));
+    skin = glm::mix(skin, glm::vec3(0.15f, 0.09f, 0.08f), cover(eye.y > -1.0f ? std::abs(white) - 0.5f : 1.0f));
+  }
+  if (near({3.2f, -10.0f}, {2.5f, 2.0f}))  // nostrils under the nose
+    skin = glm::mix(skin, skin * 0.6f, cover(sdf::ellipse(side - glm::vec2(3.2f, -10.0f), {1.6f, 1.0f})));
+  if (near({0.0f, -35.0f}, {10.0f, 4.5f})) {  // lips and the line between them
+    const glm::vec2 mouth = f - glm::vec2(0.0f, -35.0f);
+    skin = glm::mix(skin, glm::vec3(0.8f, 0.38f, 0.38f), cover(sdf::ellipse(mouth, {9.0f, 3.2f})));
+    skin = glm::mix(skin, glm::vec3(0.5f, 0.2f, 0.22f), cover(sdf::segment(mouth, {-8.0f, 0.0f}, {8.0f, 0.0f}, 0.35f)));
+  }
   return skin;
 }
 
@@ -92,9 +101,14 @@ struct HeadGrid {
   HeadAngles at(int x, int y) const { return {latitude[std::size_t(y)], longitude[std::size_t(x)]}; }
 };
 
+// The shared grid of places for head textures of `size`.
+std::shared_ptr<const HeadGrid> headGrid(int size) {
+  return cached<HeadGrid>("grid/head_" + std::to_string(size), [size] { return std::make_shared<HeadGrid>(size); });
+}
+
 // Draws the head's skin: the plain skin with the face over it.
 std::shared_ptr<engine::Texture> makeHeadSkin(int size) {
-  const HeadGrid grid(size);
+  const HeadGrid& grid = *headGrid(size);
   const engine::Texture& skin = *skinTexture(size);
   return paint("head_skin_" + std::to_string(size), size, size, [&](int x, int y) {
     return pixel(faceAt(grid.at(x, y), glm::vec3(skin.getPixel(x, y)) / 255.0f));
@@ -103,16 +117,25 @@ std::shared_ptr<engine::Texture> makeHeadSkin(int size) {
 
 // Draws the head's skin with a design inked over it.
 std::shared_ptr<engine::Texture> makeTattooAfter(int design, int size) {
-  const HeadGrid grid(size);
+  const HeadGrid& grid = *headGrid(size);
   const engine::Texture& before = *tattooBefore(design, size);
-  return paint("tattoo_after_" + std::string(tattooName(design)) + "_" + std::to_string(size), size, size,
-               [&](int x, int y) {
-                 glm::u8vec4 out = before.getPixel(x, y);
-                 const std::optional<glm::vec3> ink = tattooInk(design, tattooDesignPoint(design, grid.at(x, y)));
-                 if (!ink) return glm::u8vec4(out.r, out.g, out.b, 0);
-                 // Healed ink lets a little skin show through.
-                 return pixel(glm::mix(glm::vec3(out) / 255.0f, *ink, 0.9f));
-               });
+  auto after = paint("tattoo_after_" + std::string(tattooName(design)) + "_" + std::to_string(size), size, size,
+                     [&](int x, int y) {
+                       const glm::u8vec4 skin = before.getPixel(x, y);
+                       return glm::u8vec4(skin.r, skin.g, skin.b, 0);
+                     });
+  glm::u8vec4* out = after->data();
+  for (int y = 0; y < size; ++y) {
+    if (std::abs(tattooDesignPoint(design, grid.at(0, y)).y) > 1.0f) continue;  // row misses the design
+    for (int x = 0; x < size; ++x) {
+      const std::optional<glm::vec3> ink = tattooInk(design, tattooDesignPoint(design, grid.at(x, y)));
+      if (!ink) continue;
+      // Healed ink lets a little skin show through.
+      glm::u8vec4& px = out[std::size_t(y) * std::size_t(size) + std::size_t(x)];
+      px = pixel(glm::mix(glm::vec3(px) / 255.0f, *ink, 0.9f));
+    }
+  }
+  return after;
 }
 
 // Whether a design index and size can be drawn.
@@ -203,7 +226,7 @@ std::shared_ptr<engine::Texture> floorTexture() {
     return paint("floor", 256, 256, [](int x, int y) {
       const int tx = x / 32, ty = y / 32, ix = x % 32, iy = y % 32;
       const bool grout = ix == 0 || iy == 0;
-      const float shade = 0.04f * (hash01(tx, ty, 53u) - 0.5f) + 0.03f * (valueNoise(uvOf(x, y, 256) * 32.0f, 32, 59u) - 0.5f);
+      const float shade = 0.05f * (hash01(tx, ty, 53u) - 0.5f) + 0.015f * (hash01(x, y, 59u) - 0.5f);
       const glm::vec3 tile = (tx + ty) % 2 == 0 ? glm::vec3(0.92f, 0.9f, 0.86f) : glm::vec3(0.3f, 0.28f, 0.3f);
       return pixel(grout ? glm::vec3(0.6f, 0.58f, 0.55f) : tile + shade);
     });

@@ -13,7 +13,11 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/engine/AudioClip.h"
+#include "platform/engine/Material.h"
+#include "platform/engine/Mesh.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/Texture.h"
 
 // Designed names of components' scene fields and operations, so the simulator, tests and
 // inspectors can read `GameManager.finishButton` or call `GameManager.SelectTrimmer`.
@@ -241,6 +245,7 @@ const TypeDesc& describe() {
     } else if constexpr (IsSharedPtr<U>::value) {
       // An asset: prints its name, or none.
       using A = typename IsSharedPtr<U>::Target;
+      static_assert(sizeof(A) > 0, "an asset field's type must be complete where it is registered");
       d->name = "asset";
       d->kind = Kind::Text;
       d->print = [](const void* p) -> std::string {

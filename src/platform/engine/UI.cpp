@@ -84,7 +84,7 @@ static const bool registered =
         .field("maxValue", &Slider::maxValue)
         .field("minValue", &Slider::minValue)
         .done() &&
-    reflect::type<Image>("Image").field("fillAmount", &Image::fillAmount).done() &&
+    reflect::type<Image>("Image").field("fillAmount", &Image::fillAmount).field("sprite", &Image::sprite).done() &&
     reflect::type<RawImage>("RawImage").done() &&
     reflect::type<Button>("Button").field("interactable", &Button::interactable).done() &&
     reflect::type<Canvas>("Canvas").done();

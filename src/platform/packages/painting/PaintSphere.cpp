@@ -112,6 +112,7 @@ bool PaintSphere::stamp(PaintableTexture& target, engine::Texture& canvas, const
   const std::uint8_t* high = counting ? counter->highBounds() : nullptr;
   std::uint8_t* pixels = reinterpret_cast<std::uint8_t*>(canvas.data());
   const std::uint16_t* weights = footprint_.weights();
+  const span::Bytes painted = copyAlpha ? span::Bytes{} - 1 : span::Bytes(span::Lanes{} + 0x00ffffffu);
 
   // Row by row, clipped at the texture's edges (no wrapping round to the other side).
   int change = 0;
@@ -141,7 +142,7 @@ bool PaintSphere::stamp(PaintableTexture& target, engine::Texture& canvas, const
     if (from >= to) continue;
     const std::size_t at = (std::size_t(py) * std::size_t(width) + std::size_t(from)) * 4;
     change += span::blendRow(pixels + at, source + at, weights + row.weightOffset + (from - start) * 4,
-                             low ? low + at : nullptr, high ? high + at : nullptr, to - from);
+                             low ? low + at : nullptr, high ? high + at : nullptr, to - from, painted);
   }
   canvas.markChanged(touched);
   if (counting) counter->addMatches(change);

@@ -92,24 +92,31 @@ struct Tail {
   alignas(16) std::uint16_t weights[16] = {}; // channel weights
 };
 
+// Every byte is zero.
+inline bool allZero(const Bytes v) { return (Lanes(v)[0] | Lanes(v)[1] | Lanes(v)[2] | Lanes(v)[3]) == 0; }
+
 // Blends `count` pixels of a canvas row toward the source row by their weights (four per
 // pixel); with bounds given, returns how many more pixels match afterwards than before.
+// `painted` selects the channels the brush writes: pixels already equal to the source there
+// (most of a stamp during a drag) are skipped.
 inline int blendRow(std::uint8_t* canvas, const std::uint8_t* source, const std::uint16_t* weights,
-                    const std::uint8_t* low, const std::uint8_t* high, const int count) {
+                    const std::uint8_t* low, const std::uint8_t* high, const int count, const Bytes painted) {
   Counts change{};
   int i = 0;
   if (low) {
     for (; i + kChunk <= count; i += kChunk) {
-      const Bytes before = loadBytes(canvas + 4 * i), lo = loadBytes(low + 4 * i), hi = loadBytes(high + 4 * i);
-      const Bytes after = blend(before, loadBytes(source + 4 * i), loadWords(weights + 4 * i), loadWords(weights + 4 * i + 8));
+      const Bytes before = loadBytes(canvas + 4 * i), from = loadBytes(source + 4 * i);
+      if (allZero((before ^ from) & painted)) continue;
+      const Bytes lo = loadBytes(low + 4 * i), hi = loadBytes(high + 4 * i);
+      const Bytes after = blend(before, from, loadWords(weights + 4 * i), loadWords(weights + 4 * i + 8));
       storeBytes(canvas + 4 * i, after);
       change += within(before, lo, hi) - within(after, lo, hi);
     }
   } else {
     for (; i + kChunk <= count; i += kChunk) {
-      const Bytes after = blend(loadBytes(canvas + 4 * i), loadBytes(source + 4 * i), loadWords(weights + 4 * i),
-                                loadWords(weights + 4 * i + 8));
-      storeBytes(canvas + 4 * i, after);
+      const Bytes before = loadBytes(canvas + 4 * i), from = loadBytes(source + 4 * i);
+      if (allZero((before ^ from) & painted)) continue;
+      storeBytes(canvas + 4 * i, blend(before, from, loadWords(weights + 4 * i), loadWords(weights + 4 * i + 8)));
     }
   }
   const int rest = count - i;
