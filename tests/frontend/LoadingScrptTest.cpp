@@ -54,8 +54,9 @@ class LoadingScrptTest : public FrontendTest {
 protected:
   void SetUp() override {
     FrontendTest::SetUp();
-    open("Start", [this] { loader = makeLoader(); }, 0);
+    open("Start", [] { makeLoader(); }, 0);
     addScene("Target", [] { GameObject::create("Target object"); }, 1);
+    loader = LoadingScrpt::Instance.get();
   }
   // The loading screen, child 0 of the loader's object.
   bool screenShown() const { return loader->gameObject().child(0)->activeInHierarchy(); }
@@ -65,8 +66,10 @@ protected:
 
 TEST_F(LoadingScrptTest, MenuWayShowsTheScreenFor10_2SecondsOfGameTimeWithAnInstantScene) {
   for (const float scale : {1.0f, 0.5f}) {
+    // Each round starts from a fresh Start scene; its own copy of the loader removes itself.
     engine.scenes().loadScene("Start");
     step();
+    ASSERT_EQ(LoadingScrpt::Instance.get(), loader);
     engine.time().timeScale = scale;
     const double begun = engine.time().time;
     loader->LoadSceneAsync("Target", 0);

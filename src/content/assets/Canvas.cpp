@@ -1,6 +1,8 @@
 #include "content/assets/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <vector>
 
 #include "platform/engine/Texture.h"
@@ -13,8 +15,7 @@ Canvas::Canvas(std::string name, int size)
 Canvas::Canvas(std::string name, const engine::Texture& background)
     : texture_(std::make_shared<engine::Texture>(std::move(name), background.width(), background.width())),
       size_(background.width()) {
-  for (int y = 0; y < size_; ++y)
-    for (int x = 0; x < size_; ++x) texture_->data()[std::size_t(y * size_ + x)] = background.getPixel(x, y);
+  std::copy(background.data(), background.data() + std::size_t(size_) * std::size_t(size_), texture_->data());
 }
 
 glm::vec2 Canvas::pointOf(float x, float y) const { return glm::vec2(x, y) / float(size_) * 2.0f - 1.0f; }
@@ -55,28 +56,22 @@ void Canvas::draw(const Ink& ink, float scale) {
   const auto [lo, hi] = span(-scale, scale);
   const int n = hi - lo;
   if (n <= 0) return;
-  // Ink at every pixel corner first; a pixel whose corners agree is taken as one colour.
+  // Ink at every pixel corner; each pixel takes the mean of its four corners, so edges come
+  // out smooth at one ink look-up a pixel.
   std::vector<std::optional<glm::vec3>> corner(std::size_t((n + 1) * (n + 1)));
   for (int j = 0; j <= n; ++j)
     for (int i = 0; i <= n; ++i) corner[std::size_t(j * (n + 1) + i)] = ink(pointOf(float(lo + i), float(lo + j)) / scale);
   for (int j = 0; j < n; ++j)
     for (int i = 0; i < n; ++i) {
-      const std::optional<glm::vec3>& c = corner[std::size_t(j * (n + 1) + i)];
-      const bool even = c == corner[std::size_t(j * (n + 1) + i + 1)] && c == corner[std::size_t((j + 1) * (n + 1) + i)] &&
-                        c == corner[std::size_t((j + 1) * (n + 1) + i + 1)];
-      if (even) {
-        if (c) blend(lo + i, lo + j, glm::vec4(*c, 1.0f), 1.0f);
-        continue;
-      }
       glm::vec3 sum(0.0f);
       int hits = 0;
-      for (int b = 0; b < 3; ++b)
-        for (int a = 0; a < 3; ++a)
-          if (const auto s = ink(pointOf(float(lo + i) + (float(a) + 0.5f) / 3.0f, float(lo + j) + (float(b) + 0.5f) / 3.0f) / scale)) {
-            sum += *s;
-            ++hits;
-          }
-      if (hits > 0) blend(lo + i, lo + j, glm::vec4(sum / float(hits), 1.0f), float(hits) / 9.0f);
+      for (const std::size_t k : {std::size_t(j * (n + 1) + i), std::size_t(j * (n + 1) + i + 1),
+                                  std::size_t((j + 1) * (n + 1) + i), std::size_t((j + 1) * (n + 1) + i + 1)})
+        if (corner[k]) {
+          sum += *corner[k];
+          ++hits;
+        }
+      if (hits > 0) blend(lo + i, lo + j, glm::vec4(sum / float(hits), 1.0f), float(hits) / 4.0f);
     }
   texture_->markAllChanged();
 }

@@ -29,15 +29,14 @@ public:
 
   // A clear picture `size` pixels a side.
   Canvas(std::string name, int size);
-  // A picture starting as a copy of `background`.
+  // A picture starting as a copy of the square `background`.
   Canvas(std::string name, const engine::Texture& background);
 
   // Lays `colour` over the shape, its edge smoothed over one pixel.
   void fill(const Shape& shape, const glm::vec4& colour, const Area& area = CanvasArea{});
   // Lays `colour(p)` over the shape.
   void shade(const Shape& shape, const ColourAt& colour, const Area& area = CanvasArea{});
-  // Lays `ink` over the picture, its square scaled to `scale` round the middle; pixels on
-  // the ink's edges take the mean of 3 x 3 samples.
+  // Lays `ink` over the picture, its square scaled to `scale` round the middle.
   void draw(const Ink& ink, float scale);
   // The finished picture.
   std::shared_ptr<engine::Texture> texture() const { return texture_; }

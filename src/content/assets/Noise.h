@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -13,5 +14,9 @@ float hash01(int x, int y, std::uint32_t seed);
 float valueNoise(const glm::vec2& p, int period, std::uint32_t seed);
 // Octaves of valueNoise, each twice as fine and half as strong; 0..1, same repeat.
 float fractalNoise(const glm::vec2& p, int period, int octaves, std::uint32_t seed);
+
+// fractalNoise over a whole square picture, `cells` lattice cells across, at each pixel's
+// centre: row by row from the bottom, `size` x `size` values.
+std::vector<float> noiseField(int size, int cells, int octaves, std::uint32_t seed);
 
 }  // namespace assets

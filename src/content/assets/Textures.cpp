@@ -1,5 +1,6 @@
 #include "content/assets/Textures.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -32,11 +33,13 @@ std::shared_ptr<engine::Texture> paint(const std::string& name, int width, int h
   return t;
 }
 
-// Skin with its grain at texture coordinate `uv`; the grain repeats across the edges.
-glm::vec3 skinAt(const glm::vec2& uv) {
-  const float grain = fractalNoise(uv * 16.0f, 16, 2, 11u) - 0.5f;
-  const float blotch = valueNoise(uv * 4.0f, 4, 23u) - 0.5f;
-  return kSkin * (1.0f + 0.06f * grain) + glm::vec3(0.025f, 0.0f, -0.01f) * blotch;
+// Skin with a fine grain and faint blotches; both repeat across the edges.
+std::shared_ptr<engine::Texture> makeSkin(int size) {
+  const std::vector<float> grain = noiseField(size, 16, 2, 11u), blotch = noiseField(size, 4, 1, 23u);
+  return paint("skin_" + std::to_string(size), size, size, [&](int x, int y) {
+    const std::size_t k = std::size_t(y) * std::size_t(size) + std::size_t(x);
+    return pixel(kSkin * (1.0f + 0.06f * (grain[k] - 0.5f)) + glm::vec3(0.025f, 0.0f, -0.01f) * (blotch[k] - 0.5f));
+  });
 }
 
 // Texture coordinate of a pixel's centre.
@@ -119,15 +122,20 @@ std::shared_ptr<engine::Texture> makeHeadSkin(int size) {
 std::shared_ptr<engine::Texture> makeTattooAfter(int design, int size) {
   const HeadGrid& grid = *headGrid(size);
   const engine::Texture& before = *tattooBefore(design, size);
-  auto after = paint("tattoo_after_" + std::string(tattooName(design)) + "_" + std::to_string(size), size, size,
-                     [&](int x, int y) {
-                       const glm::u8vec4 skin = before.getPixel(x, y);
-                       return glm::u8vec4(skin.r, skin.g, skin.b, 0);
-                     });
+  auto after = std::make_shared<engine::Texture>(
+      "tattoo_after_" + std::string(tattooName(design)) + "_" + std::to_string(size), size, size);
   glm::u8vec4* out = after->data();
+  const std::size_t count = std::size_t(size) * std::size_t(size);
+  for (std::size_t k = 0; k < count; ++k) out[k] = glm::u8vec4(glm::u8vec3(before.data()[k]), 0);
+  const TattooPlacement place = tattooPlacement(design);
   for (int y = 0; y < size; ++y) {
-    if (std::abs(tattooDesignPoint(design, grid.at(0, y)).y) > 1.0f) continue;  // row misses the design
-    for (int x = 0; x < size; ++x) {
+    const float lat = grid.latitude[std::size_t(y)];
+    if (std::abs(tattooDesignPoint(design, {lat, place.centre.longitude}).y) > 1.0f) continue;  // row misses it
+    // Only the columns the design's square crosses on this row.
+    const float reach = place.halfSize / std::max(std::cos(glm::radians(lat)), 0.01f);
+    const int x0 = int(headUv({lat, std::max(place.centre.longitude - reach, -180.0f)}).x * float(size)) - 1;
+    const int x1 = int(headUv({lat, std::min(place.centre.longitude + reach, 180.0f)}).x * float(size)) + 1;
+    for (int x = std::max(x0, 0); x <= std::min(x1, size - 1); ++x) {
       const std::optional<glm::vec3> ink = tattooInk(design, tattooDesignPoint(design, grid.at(x, y)));
       if (!ink) continue;
       // Healed ink lets a little skin show through.
@@ -135,6 +143,7 @@ std::shared_ptr<engine::Texture> makeTattooAfter(int design, int size) {
       px = pixel(glm::mix(glm::vec3(px) / 255.0f, *ink, 0.9f));
     }
   }
+  after->markAllChanged();
   return after;
 }
 
@@ -145,10 +154,7 @@ bool drawable(int design, int size) { return size > 0 && design >= 0 && design <
 
 std::shared_ptr<engine::Texture> skinTexture(int size) {
   if (size <= 0) return nullptr;
-  const std::string name = "skin_" + std::to_string(size);
-  return cached<engine::Texture>("texture/" + name, [&] {
-    return paint(name, size, size, [&](int x, int y) { return pixel(skinAt(uvOf(x, y, size))); });
-  });
+  return cached<engine::Texture>("texture/skin_" + std::to_string(size), [size] { return makeSkin(size); });
 }
 
 std::shared_ptr<engine::Texture> headSkinTexture(int size) {

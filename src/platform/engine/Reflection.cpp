@@ -16,6 +16,7 @@ struct Registry {
   std::unordered_map<std::type_index, TypeDesc*> byType;             // C++ type to description
   std::map<std::string, TypeDesc*, std::less<>> byName;              // designed name to description
   std::unordered_map<std::type_index, std::vector<std::string>> enums; // enumeration value names
+  std::vector<std::unique_ptr<TypeDesc>> owned;                      // every description made
 };
 
 Registry& registry() {
@@ -120,6 +121,11 @@ const TypeDesc* typeOf(const std::type_index& type) {
 void addType(const std::type_index& type, TypeDesc* desc) {
   registry().byType[type] = desc;
   registry().byName[desc->name] = desc;
+}
+
+TypeDesc* keep(std::unique_ptr<TypeDesc> desc) {
+  registry().owned.push_back(std::move(desc));
+  return registry().owned.back().get();
 }
 
 void setEnumNames(const std::type_index& type, std::vector<std::string> names) {

@@ -93,6 +93,8 @@ struct TypeDesc {
 const TypeDesc* findType(std::string_view name);
 const TypeDesc* typeOf(const std::type_index& type);
 void addType(const std::type_index& type, TypeDesc* desc);
+// Keeps a description alive for the whole run; returns it.
+TypeDesc* keep(std::unique_ptr<TypeDesc> desc);
 void setEnumNames(const std::type_index& type, std::vector<std::string> names);
 const std::vector<std::string>* enumNames(const std::type_index& type);
 std::string typeNameOf(const Component& component);
@@ -169,7 +171,7 @@ const TypeDesc& describe() {
   using U = std::remove_cv_t<T>;
   static const TypeDesc* cached = [] {
     if (const TypeDesc* registered = typeOf(std::type_index(typeid(U)))) return registered;
-    auto* d = new TypeDesc();
+    TypeDesc* d = keep(std::make_unique<TypeDesc>());
     if constexpr (std::is_same_v<U, bool>) {
       d->name = "bool";
       d->kind = Kind::Bool;
@@ -325,7 +327,7 @@ bool fromArg(const Arg& a, T& out) {
 template <class C>
 class Registrar {
 public:
-  Registrar(std::string name, Kind kind) : desc_(new TypeDesc()) {
+  Registrar(std::string name, Kind kind) : desc_(keep(std::make_unique<TypeDesc>())) {
     desc_->name = std::move(name);
     desc_->kind = kind;
     if constexpr (std::is_base_of_v<Object, C>)
