@@ -63,7 +63,7 @@ private:
     std::size_t maxArgs = 0;      // most words after the name
     std::string_view usage;       // how the command is written, for error messages
   };
-  // Every command the script language knows, most specific first.
+  // Every command the script language knows; two-word names are matched before one-word ones.
   static const std::vector<Command>& commands();
 
   // ---- reading ----

@@ -241,6 +241,7 @@ void buildOpeningCutScene(GameManager& gm) {
   walk->playAutomatically = true;
   auto* timeline = cut->addComponent<engine::Timeline>();
   timeline->duration = 6.0;
+  timeline->addSignal(2.0, "GameManager.PlayParticle", engine::reflect::handler(gm, "PlayParticle"));
   timeline->addSignal(3.0, "GameManager.halfCutScenEnd", engine::reflect::handler(gm, "halfCutScenEnd"));
   timeline->addSignal(6.0, "GameManager.StartingCutSceneEnd", engine::reflect::handler(gm, "StartingCutSceneEnd"));
   cut->setActive(false);
@@ -267,6 +268,7 @@ void buildEndingCutScene(GameManager& gm, const std::vector<engine::Template>& l
   auto* timeline = ending->addComponent<engine::Timeline>();
   timeline->duration = 4.0;
   timeline->addSignal(0.0, "GameManager.EndingCutSceneStart", engine::reflect::handler(gm, "EndingCutSceneStart"));
+  timeline->addSignal(1.0, "GameManager.PlayParticle", engine::reflect::handler(gm, "PlayParticle"));
   timeline->addSignal(2.0, "GameManager.halfCutScenEnd", engine::reflect::handler(gm, "halfCutScenEnd"));
   ending->setActive(false);
 }
@@ -352,6 +354,9 @@ void buildSalon() {
   gm->maskAnimator = gm->faceMaskObject->addComponent<engine::Animator>();
   for (int c = 0; c < assets::paletteSize(); ++c) gm->Colours.push_back(assets::hairColourMaterial(c));
   gm->HairDemandsSprite = {assets::tattooObjectiveSprite(0), assets::hairSwatchSprite(0)};
+  // A white flash, then a soft dark fade, as the result comes up.
+  gm->Transition = {transition::TransitionProfile{{1.0f, 1.0f, 1.0f, 1.0f}, 0.25f, 0.3f, 0.6f},
+                    transition::TransitionProfile{{0.08f, 0.05f, 0.12f, 0.85f}, 0.2f, 0.0f, 0.5f}};
 
   const glm::vec3 headAt = customer.head->transform().position();
   engine::Camera* cam = buildGameCamera(*gm, headAt);

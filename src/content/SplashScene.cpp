@@ -31,9 +31,11 @@ const glm::vec4 kCoverPlum{0.36f, 0.2f, 0.38f, 1.0f};      // loading covers
 const glm::vec4 kClear{1.0f, 1.0f, 1.0f, 0.0f};            // takes taps, shows nothing
 const glm::vec4 kInk{0.3f, 0.12f, 0.24f, 1.0f};            // splash lettering
 
-// The picture, the tap-to-continue control and the splash's own cover.
-void buildSplashScreen(SplashManager& splash) {
+// The splash's controller on its canvas: the picture, the tap-to-continue control (child 3)
+// and the splash's own cover.
+SplashManager& buildSplashScreen() {
   GameObject* canvas = ui::canvas("SplashCanvas", 0);
+  auto& splash = *canvas->addComponent<SplashManager>();
   ui::panel(canvas, "Background", {{0.5f, 0.5f}, {0.0f, 0.0f}, kFullScreen}, kSplashPink, false);
   ui::text(canvas, "Title", {{0.5f, 0.62f}, {0.0f, 0.0f}, {640.0f, 140.0f}}, "Hair Salon", 96, kInk)->bold = true;
   ui::text(canvas, "Subtitle", {{0.5f, 0.55f}, {0.0f, 0.0f}, {640.0f, 60.0f}}, "Cut, mask, tattoo and colour", 40, kInk);
@@ -53,6 +55,7 @@ void buildSplashScreen(SplashManager& splash) {
   ui::text(&cover->gameObject(), "Caption", {{0.5f, 0.45f}, {0.0f, 0.0f}, {640.0f, 80.0f}}, "Loading...", 56);
   cover->gameObject().setActive(false);
   splash.LoadingPanel = &cover->gameObject();
+  return splash;
 }
 
 // A spinner turning `turns` times over `seconds`, once.
@@ -116,8 +119,7 @@ void SplashScene::build() {
   camera->setTag("MainCamera");
   camera->addComponent<engine::Camera>()->backgroundColor = kSplashPink;
 
-  auto* splash = GameObject::create("SplashManager")->addComponent<SplashManager>();
-  buildSplashScreen(*splash);
+  SplashManager& splash = buildSplashScreen();
   buildLoader();
   buildSound();
   GameObject::create("StartupTimer")->addComponent<stopwatch>();
@@ -126,7 +128,7 @@ void SplashScene::build() {
   GameObject::create("BatteryNotice")->addComponent<BroadcastReceiverController>();
 
   // As the splash's picture settles, the loader takes the player on to the menu.
-  splash->invoke("Load", kLoadAfter);
+  splash.invoke("Load", kLoadAfter);
 }
 
 void SplashScene::registerScenes(engine::SceneManager& scenes) {

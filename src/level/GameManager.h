@@ -6,6 +6,7 @@
 #include "core/Level.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Template.h"
+#include "platform/packages/transitions/ScreenTransition.h"
 
 namespace engine {
 class Animator;
@@ -41,6 +42,7 @@ public:
   std::vector<std::shared_ptr<engine::Material>> Colours;     // the colour palette
   std::vector<engine::Template> requiredLooks;                 // finished-look models, by level
   std::vector<std::shared_ptr<engine::Sprite>> HairDemandsSprite;  // 0: tattoo demand, 1: colour demand
+  std::vector<transition::TransitionProfile> Transition;       // screen transitions: 0 first, 1 second
   std::vector<engine::Ref<engine::ParticleSystem>> CutSceneParticle;  // cut-scene bursts
 
   // ---- customer model ----
@@ -146,6 +148,37 @@ public:
   void StartLevel();
   void UpdateCurrentAccuracyText();
 
+  // ---- scoring and finish ----
+  void ObjectFound(engine::GameObject* go);
+  void UpdateScore();
+  engine::Routine MaskFinish();
+  void Finish();
+  engine::Routine delayTransition();
+  engine::Routine delay();
+  void PlayParticle();
+
+  // ---- outcome, pause and rescue ----
+  void LevelCompleted();
+  void LevelFailed();
+  void AmountAdd(int amountad);
+  engine::Routine ShowAdForLevelComplete();
+  engine::Routine ShowAdForLevelFailed();
+  engine::Routine ShowAdForPause();
+  void loadingFlse();
+  void LoadingFalse();
+  void loadingFailedFalse();
+  void RestartLevel();
+  void NextLevel();
+  void GotoMenu();
+  void LevelPause();
+  void PausingOff();
+  void LevelResume();
+  void WatchAdToSkipLevel();
+  void SkipLevel();
+  void WatchAdToGetReset();
+  void ResetLook();
+  void HideNoAdPanel();
+
   // ---- tool selection ----
   void SelectTool(int index);
   void SelectTrimmer();
@@ -175,6 +208,8 @@ private:
   void FillTattooChoicePictures();
   void EnableColouredHairColliders();
   void PlayTap() const;
+  void PlayTransition(std::size_t which);
+  void LeaveLevel();
 
   Level outOfRange_;  // returned for a level index outside the catalogue
 };

@@ -106,7 +106,7 @@ TEST_F(StartupComponentsTest, LowMemoryPhonesSwitchTo800By480Once) {
     EXPECT_EQ(r.width, c.lowered ? 800 : 720) << c.megabytes;
     EXPECT_EQ(r.height, c.lowered ? 480 : 1280) << c.megabytes;
     EXPECT_EQ(device::Device::resolutionChanges(), c.lowered ? 1 : 0) << c.megabytes;
-    if (c.lowered) EXPECT_TRUE(r.fullScreen);
+    EXPECT_TRUE(!c.lowered || r.fullScreen) << c.megabytes;
   }
 }
 
@@ -119,7 +119,11 @@ TEST_F(StartupComponentsTest, AtASteady15FpsTheReadoutReportsBelow20EveryFrameOn
   for (int frame = 0; frame < 80; ++frame) {
     const std::size_t since = engine::Log::nextSerial();
     step(1, 1.0 / 15.0);
-    if (frame == 0) EXPECT_EQ(text->text, "150 FPS") << "the empty average makes the first frames read high";
+    if (frame == 0) {
+      // The empty average makes the first frames read high: a tenth of a 15 fps frame.
+      EXPECT_NEAR(std::stof(text->text), 150.0f, 0.01f);
+      EXPECT_EQ(text->text.substr(text->text.size() - 4), " FPS");
+    }
     const int below = logCount(" 20 BELOW", since);
     EXPECT_EQ(logCount(" FPS", since), 1);
     if (frame >= 30) {

@@ -24,9 +24,9 @@ Ink filled(float d, const glm::vec3& fill) {
 
 // A rose in bloom on a stem with two leaves.
 Ink rose(const glm::vec2& p) {
-  const glm::vec2 q = p - glm::vec2(0.0f, 0.3f);
+  const glm::vec2 q = p - glm::vec2(0.0f, 0.32f);
   const float angle = std::atan2(q.y, q.x), radius = glm::length(q);
-  const float bloom = radius - (0.5f + 0.05f * std::cos(5.0f * angle));  // scalloped petals
+  const float bloom = radius - (0.58f + 0.06f * std::cos(5.0f * angle));  // scalloped petals
   if (bloom <= 0.0f) {
     if (bloom > -kOutline) return kLineInk;
     // Petal folds: a spiral of dark lines winding in to the heart of the bloom.
@@ -36,13 +36,13 @@ Ink rose(const glm::vec2& p) {
     return fold < 0.035f && radius > 0.06f ? glm::vec3(0.45f, 0.04f, 0.1f) : glm::vec3(0.8f, 0.11f, 0.19f);
   }
   const glm::vec3 leafInk(0.17f, 0.52f, 0.23f);
-  const std::array<glm::vec3, 2> leaves{{{-0.45f, -0.3f, 0.6f}, {0.45f, -0.5f, -0.55f}}};  // centre, turn
+  const std::array<glm::vec3, 2> leaves{{{-0.5f, -0.32f, 0.6f}, {0.5f, -0.52f, -0.55f}}};  // centre, turn
   for (const glm::vec3& leaf : leaves) {
     const glm::vec2 l = sdf::turn(p - glm::vec2(leaf), leaf.z);
-    if (const float d = sdf::ellipse(l, {0.34f, 0.14f}); d <= 0.0f)
+    if (const float d = sdf::ellipse(l, {0.42f, 0.17f}); d <= 0.0f)
       return std::abs(l.y) < 0.015f && d < -kOutline ? kLineInk : *filled(d, leafInk);  // with its midrib
   }
-  return filled(sdf::segment(p, {0.0f, -0.15f}, {0.06f, -0.95f}, 0.05f), {0.1f, 0.38f, 0.16f});
+  return filled(sdf::segment(p, {0.0f, -0.2f}, {0.06f, -0.95f}, 0.06f), {0.1f, 0.38f, 0.16f});
 }
 
 // A five-pointed star with a lighter heart, inside a ring.
@@ -88,9 +88,9 @@ struct Design {
 // Cheek designs sit below the eyes and beside the mouth; the heart sits above the brows.
 const std::array<Design, 4> kDesigns{{
     {"rose", {{-16.0f, 44.0f}, 34.0f}, rose},
-    {"star", {{-16.0f, -44.0f}, 32.0f}, star},
-    {"heart", {{42.0f, 0.0f}, 26.0f}, heart},
-    {"butterfly", {{-14.0f, -44.0f}, 34.0f}, butterfly},
+    {"star", {{-18.0f, -44.0f}, 32.0f}, star},
+    {"heart", {{43.0f, 0.0f}, 28.0f}, heart},
+    {"butterfly", {{-16.0f, -44.0f}, 34.0f}, butterfly},
 }};
 
 // Whether `design` names a design.

@@ -23,6 +23,7 @@ public:
   // Registers a scene; `buildIndex` < 0 for one that is loaded only by name.
   void registerScene(const std::string& name, int buildIndex, SceneBuilder builder);
   bool hasScene(const std::string& name) const;
+  bool hasScene(int buildIndex) const { return find(buildIndex) != nullptr; }
   int sceneCount() const;
 
   // Loads at the end of this frame; the new scene runs from the next frame on.

@@ -93,7 +93,14 @@ struct Tail {
 };
 
 // Every byte is zero.
-inline bool allZero(const Bytes v) { return (Lanes(v)[0] | Lanes(v)[1] | Lanes(v)[2] | Lanes(v)[3]) == 0; }
+inline bool allZero(const Bytes v) {
+#if defined(__SSE2__)
+  return _mm_movemask_epi8(_mm_cmpeq_epi8(__m128i(v), _mm_setzero_si128())) == 0xffff;
+#else
+  using Halves = std::uint64_t __attribute__((vector_size(16)));
+  return (Halves(v)[0] | Halves(v)[1]) == 0;
+#endif
+}
 
 // Blends `count` pixels of a canvas row toward the source row by their weights (four per
 // pixel); with bounds given, returns how many more pixels match afterwards than before.

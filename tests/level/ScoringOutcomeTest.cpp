@@ -1,0 +1,205 @@
+#include <gmock/gmock.h>
+
+#include "SalonFixture.h"
+#include "platform/engine/Animator.h"
+#include "platform/engine/Collider.h"
+#include "platform/engine/Renderer.h"
+#include "platform/engine/UI.h"
+#include "platform/services/CrashReporter.h"
+
+using engine::GameObject;
+
+namespace {
+constexpr int kCut = 1;      // HairCutting: 10 pieces to cut, 8 kept, target 80
+constexpr int kMask = 2;     // Masking: 10 patches, 2 kept, target 90
+constexpr int kColour = 3;   // Colour: 10 pieces, target 80
+constexpr int kTattoo = 4;   // Tattoo, target 65
+constexpr double kEnding = 4.6;  // the ending sequence, seconds
+}  // namespace
+
+TEST_F(SalonTest, PiecesScoreUntilFinishShowsAndSixPiecesNeverMakeAHundred) {
+  GameManager& gm = load(kCut);
+  auto& lvl = gm.level();
+  // Six pieces for a hundred: 100/6 added six times stays just under 100.
+  lvl.shouldBeDisabled.resize(6);
+  lvl.requiredPercentage = 100;
+  gm.InitializeLevel();
+  for (const auto& piece : lvl.shouldBeDisabled) gm.ObjectFound(piece.get());
+  EXPECT_EQ(gm.currentAccuracyText->text, "99%");
+  EXPECT_FALSE(on(gm.finishButton));
+  EXPECT_FLOAT_EQ(gm.progress->value(), gm.currentScore);
+}
+
+TEST_F(SalonTest, TenPiecesReachTheTargetAndAKeptPieceAfterwardsFailsTheFinish) {
+  GameManager& gm = load(kCut);
+  auto& lvl = gm.level();
+  for (int i = 0; i < 8; ++i) gm.ObjectFound(lvl.shouldBeDisabled[std::size_t(i)].get());
+  EXPECT_TRUE(on(gm.finishButton));
+  EXPECT_FALSE(on(gm.ResetlookBtn));
+  gm.ObjectFound(lvl.shouldBeKeptEnabled[0].get());  // 80 - 12.5
+  EXPECT_EQ(gm.currentAccuracyText->text, "67%");
+  EXPECT_TRUE(on(gm.finishButton));  // once shown it stays
+  gm.ObjectFound(nullptr);           // in no list: nothing changes
+  EXPECT_EQ(gm.currentAccuracyText->text, "67%");
+  gm.Finish();
+  gm.Finish();  // a second press runs nothing
+  runFor(2.3);
+  EXPECT_TRUE(on(gm.failPanel));
+  EXPECT_FALSE(on(gm.completePanel));
+  EXPECT_EQ(pref(PrefKeys::Cash), 0);
+  EXPECT_EQ(pref(PrefKeys::UnlockedLevels), 0);
+  EXPECT_FALSE(on(gm.EndingScene));
+}
+
+TEST_F(SalonTest, SuccessfulHaircutPlaysTheEndingPaysAndUnlocks) {
+  GameManager& gm = load(kCut);
+  engine::Prefs::instance().setInt(PrefKeys::UnlockedLevels, kCut);
+  auto& lvl = gm.level();
+  for (int i = 0; i < 8; ++i) gm.ObjectFound(lvl.shouldBeDisabled[std::size_t(i)].get());
+  gm.Finish();
+  EXPECT_TRUE(gm.IsGameFinish);
+  EXPECT_FALSE(gm.toolSelected);
+  step();
+  EXPECT_TRUE(on(gm.EndingScene));
+  EXPECT_FALSE(on(gm.FreeLookCamera));
+  for (const auto& piece : lvl.shouldBeDisabled) EXPECT_FALSE(piece->activeSelf());
+  runFor(kEnding);
+  EXPECT_TRUE(on(gm.completePanel));
+  EXPECT_TRUE(on(gm.finishPanel));
+  EXPECT_EQ(gm.currentAccuracyFinishText->text, "80%");
+  EXPECT_EQ(pref(PrefKeys::Cash), 500);
+  EXPECT_EQ(pref(PrefKeys::UnlockedLevels), kCut + 1);
+  // Pausing once the finish has run does nothing.
+  gm.LevelPause();
+  EXPECT_FLOAT_EQ(engine.time().timeScale, 1.0f);
+}
+
+TEST_F(SalonTest, ColourBrushOnAKeptPieceCountsAsColouringAndTheResetTakesItBack) {
+  GameManager& gm = load(kColour);
+  auto& lvl = gm.level();
+  lvl.shouldBeKeptEnabled.push_back(lvl.ColouredHair[0]);
+  gm.IsColour = true;
+  gm.ObjectFound(lvl.ColouredHair[0].get());
+  EXPECT_FLOAT_EQ(gm.currentScore, 10.0f);
+  EXPECT_FLOAT_EQ(gm.storeColr, 10.0f);
+  gm.ObjectFound(lvl.ColouredHair[1].get());
+  gm.ColrReset();  // ColorCheck equals LvlClr: the colouring is taken back
+  EXPECT_FLOAT_EQ(gm.currentScore, 0.0f);
+  EXPECT_FLOAT_EQ(gm.progress->value(), 20.0f);  // the bar waits for the next score update
+}
+
+TEST_F(SalonTest, MaskReachingItsTargetRevealsEveryPatchAndFinishesByItself) {
+  GameManager& gm = load(kMask);
+  auto& lvl = gm.level();
+  for (int i = 0; i < 9; ++i) gm.ObjectFound(lvl.shouldBeDisabled[std::size_t(i)].get());
+  EXPECT_TRUE(gm.onetimerun);
+  EXPECT_FALSE(on(gm.finishButton));
+  for (const auto& patch : lvl.shouldBeDisabled) EXPECT_TRUE(patch->getComponent<engine::MeshRenderer>()->enabled());
+  EXPECT_TRUE(gm.maskAnimator->isTriggerSet("Animate"));
+  runFor(1.9);
+  EXPECT_FALSE(gm.IsGameFinish);
+  runFor(0.2);
+  EXPECT_TRUE(gm.IsGameFinish);
+  runFor(kEnding);
+  EXPECT_TRUE(on(gm.completePanel));
+}
+
+TEST_F(SalonTest, LookResetOnAMaskHidesThePatchesAndMakesThemCollectableAgain) {
+  GameManager& gm = load(kMask);
+  auto& lvl = gm.level();
+  auto* patch = lvl.shouldBeDisabled[0].get();
+  patch->getComponent<engine::MeshRenderer>()->setEnabled(true);
+  patch->getComponent<engine::BoxCollider>()->setEnabled(false);
+  gm.ObjectFound(patch);
+  gm.ResetLook();
+  EXPECT_FALSE(patch->getComponent<engine::MeshRenderer>()->enabled());
+  EXPECT_TRUE(patch->getComponent<engine::BoxCollider>()->enabled());
+  EXPECT_FLOAT_EQ(gm.currentScore, 0.0f);
+  EXPECT_EQ(gm.currentAccuracyText->text, "0%");
+}
+
+TEST_F(SalonTest, SkippedLevelsFinishAtOnceAndPayInFull) {
+  GameManager& gm = load(kCut);
+  gm.SkipLevel();
+  EXPECT_TRUE(gm.ispauseRewred);
+  EXPECT_TRUE(gm.IsGameFinish);
+  EXPECT_FALSE(on(gm.Skip_btn));
+  runFor(kEnding + 0.1);
+  EXPECT_TRUE(on(gm.completePanel));
+  EXPECT_EQ(pref(PrefKeys::Cash), 500);
+
+  GameManager& tattoo = load(kTattoo);
+  tattoo.SkipLevel();
+  EXPECT_EQ(tattoo.CurrentTattoText->text, "65");
+  EXPECT_TRUE(tattoo.CurrentTattoText->gameObject().activeInHierarchy());
+  EXPECT_FALSE(tattoo.currentAccuracyText->gameObject().activeInHierarchy());
+  runFor(2.3);
+  EXPECT_TRUE(on(tattoo.completePanel));
+  EXPECT_EQ(pref(PrefKeys::Cash), 1000);
+}
+
+TEST_F(SalonTest, CompletionUnlocksOnlyTheHighestLevelAndCapsAtTheLast) {
+  struct Case {
+    int selected, unlocked, expected;  // stored before, unlocked after
+  };
+  for (const Case c : {Case{5, 5, 6}, Case{5, 6, 6}, Case{19, 19, 19}, Case{3, 7, 7}, Case{9, 4, 4}}) {
+    GameManager& gm = load(kCut);
+    engine::Prefs::instance().setInt(PrefKeys::SelectedLevel, c.selected);
+    engine::Prefs::instance().setInt(PrefKeys::UnlockedLevels, c.unlocked);
+    gm.LevelCompleted();
+    EXPECT_EQ(pref(PrefKeys::UnlockedLevels), c.expected) << c.selected << "/" << c.unlocked;
+  }
+}
+
+TEST_F(SalonTest, NextLevelWrapsAfterTheLastAndLeavesATrialForTheMenu) {
+  GameManager& gm = load(kCut);
+  engine::Prefs::instance().setInt(PrefKeys::UnlockedLevels, 19);
+  engine::Prefs::instance().setInt(PrefKeys::SelectedLevel, 19);
+  gm.NextLevel();
+  EXPECT_EQ(pref(PrefKeys::SelectedLevel), 0);
+  EXPECT_EQ(pref(PrefKeys::PlayCutScene), 2);
+  EXPECT_EQ(pref(PrefKeys::LevelPanel), 0);
+  step(3);  // the reload takes a frame to load and one to start
+  ASSERT_TRUE(GameManager::instance);
+  EXPECT_NE(GameManager::instance.get(), &gm);
+  EXPECT_EQ(GameManager::instance->levelIndex, 0);  // a fresh salon on the first level
+
+  GameManager& trial = load(kColour);
+  engine::Prefs::instance().setInt(PrefKeys::UnlockedLevels, 1);
+  const auto since = engine::Log::nextSerial();
+  trial.NextLevel();
+  EXPECT_EQ(pref(PrefKeys::LevelPanel), 1);
+  EXPECT_EQ(pref(PrefKeys::SelectedLevel), kColour);
+  // No menu in this build: one clear line, and the salon carries on.
+  EXPECT_TRUE(engine::Log::contains("build index 1", since));
+  step(3);
+  EXPECT_EQ(GameManager::instance.get(), &trial);
+  EXPECT_TRUE(trial.ShopSpawnObject);
+}
+
+TEST_F(SalonTest, PauseFreezesGameTimeAndTheTimePanelFollowsInRealTime) {
+  GameManager& gm = load(kCut);
+  gm.LevelPause();
+  EXPECT_FLOAT_EQ(engine.time().timeScale, 0.0f);
+  EXPECT_TRUE(on(gm.PauseGO));
+  runFor(1.4);
+  EXPECT_FALSE(on(gm.pausePanel));
+  runFor(0.2);
+  EXPECT_TRUE(on(gm.pausePanel));
+  EXPECT_FALSE(on(gm.PauseGO));
+  gm.LevelResume();
+  EXPECT_FLOAT_EQ(engine.time().timeScale, 1.0f);
+  EXPECT_FALSE(on(gm.pausePanel));
+}
+
+TEST_F(SalonTest, BreadcrumbsMarkTheScoringAndFinishSteps) {
+  auto& reporter = static_cast<services::MemoryCrashReporter&>(services::CrashReporter::instance());
+  GameManager& gm = load(kCut);
+  const std::size_t before = reporter.written();
+  gm.ObjectFound(gm.level().shouldBeDisabled[0].get());
+  gm.Finish();
+  std::vector<std::string> recent(reporter.crumbs().end() - long(reporter.written() - before), reporter.crumbs().end());
+  EXPECT_THAT(recent, ::testing::ElementsAre("UpdateScore_1", "UpdateScore_11", "UpdateScore_12", "FinishLevel_1",
+                                             "AllToolsOff_1", "AllToolsOff_2", "delayTransition_1",
+                                             "delayTransition_2", "delayTransition_5"));
+}
