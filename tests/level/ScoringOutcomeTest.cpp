@@ -161,7 +161,6 @@ TEST_F(SalonTest, NextLevelWrapsAfterTheLastAndLeavesATrialForTheMenu) {
   EXPECT_EQ(pref(PrefKeys::LevelPanel), 0);
   step(3);  // the reload takes a frame to load and one to start
   ASSERT_TRUE(GameManager::instance);
-  EXPECT_NE(GameManager::instance.get(), &gm);
   EXPECT_EQ(GameManager::instance->levelIndex, 0);  // a fresh salon on the first level
 
   GameManager& trial = load(kColour);

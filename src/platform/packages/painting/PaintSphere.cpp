@@ -15,7 +15,9 @@
 namespace paint {
 namespace {
 
-constexpr int kMaxStampsPerLine = 4096;  // a wild drag is spread thinner rather than stalling a frame
+constexpr int kMaxStampsPerLine = 4096;       // a wild drag is spread thinner rather than stalling a frame
+constexpr std::size_t kRowsAhead = 2;          // stamp rows fetched ahead of the one painted
+constexpr std::size_t kOff = ~std::size_t(0);  // a row wholly off the texture
 
 // The paintable texture on the object a ray hit, when the hit has a texture coordinate.
 PaintableTexture* paintableUnder(const engine::RaycastHit& hit) {
@@ -114,34 +116,34 @@ bool PaintSphere::stamp(PaintableTexture& target, engine::Texture& canvas, const
   const std::uint16_t* weights = footprint_.weights();
   const span::Bytes painted = copyAlpha ? span::Bytes{} - 1 : span::Bytes(span::Lanes{} + 0x00ffffffu);
 
-  // Row by row, clipped at the texture's edges (no wrapping round to the other side).
-  int change = 0;
+  // Row by row, clipped at the texture's edges (no wrapping round to the other side). Rows a
+  // little ahead are fetched early: each row of each picture lies on its own memory page.
   const std::vector<BrushFootprint::Row>& rows = footprint_.rows();
+  const auto clip = [&](const BrushFootprint::Row& row, int& from, int& to) {
+    const int py = y + row.dy, start = x + row.dx;
+    from = std::max(start, 0);
+    to = std::min(start + row.pixels, width);
+    return py >= 0 && py < height && from < to ? (std::size_t(py) * std::size_t(width) + std::size_t(from)) * 4 : kOff;
+  };
+  int change = 0;
   for (std::size_t r = 0; r < rows.size(); ++r) {
-    const BrushFootprint::Row& row = rows[r];
-#if PREFETCH
-    if (r + PREFETCH < rows.size()) {
-      const BrushFootprint::Row& ahead = rows[r + PREFETCH];
-      const int ay = y + ahead.dy;
-      if (ay >= 0 && ay < height) {
-        const int ax = std::clamp(x + ahead.dx, 0, width - 1);
-        const int bx = std::clamp(x + ahead.dx + ahead.pixels - 1, 0, width - 1);
-        for (int px = ax; px <= bx; px += 16) {
-          const std::size_t a = (std::size_t(ay) * std::size_t(width) + std::size_t(px)) * 4;
-          __builtin_prefetch(pixels + a, 1);
-          __builtin_prefetch(source + a);
-          if (low) { __builtin_prefetch(low + a); __builtin_prefetch(high + a); }
+    int from = 0, to = 0;
+    if (r + kRowsAhead < rows.size()) {
+      const std::size_t ahead = clip(rows[r + kRowsAhead], from, to);
+      if (ahead != kOff) {
+        const std::size_t last = ahead + std::size_t(to - from - 1) * 4;
+        for (const std::size_t at : {ahead, last}) {
+          __builtin_prefetch(pixels + at, 1);
+          __builtin_prefetch(source + at);
+          if (low) __builtin_prefetch(low + at);
+          if (high) __builtin_prefetch(high + at);
         }
       }
     }
-#endif
-    const int py = y + row.dy;
-    if (py < 0 || py >= height) continue;
-    const int start = x + row.dx;
-    const int from = std::max(start, 0), to = std::min(start + row.pixels, width);
-    if (from >= to) continue;
-    const std::size_t at = (std::size_t(py) * std::size_t(width) + std::size_t(from)) * 4;
-    change += span::blendRow(pixels + at, source + at, weights + row.weightOffset + (from - start) * 4,
+    const BrushFootprint::Row& row = rows[r];
+    const std::size_t at = clip(row, from, to);
+    if (at == kOff) continue;
+    change += span::blendRow(pixels + at, source + at, weights + row.weightOffset + (from - x - row.dx) * 4,
                              low ? low + at : nullptr, high ? high + at : nullptr, to - from, painted);
   }
   canvas.markChanged(touched);
