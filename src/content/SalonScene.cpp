@@ -14,6 +14,7 @@
 #include "content/assets/Textures.h"
 #include "level/EndingCutSceneEnbleCuting.h"
 #include "level/GameManager.h"
+#include "level/Instantiatescript.h"
 #include "level/RunAnimationAuto.h"
 #include "platform/engine/Animation.h"
 #include "platform/engine/Animator.h"
@@ -411,6 +412,19 @@ void buildSalon() {
   gm->tutorialvideo->isLooping = true;
   gm->tutorialvideo->setPictureSize(480, 360);
   gm->TutorialVideoClip = "TattooTutorial";
+
+  // The authoring helper that places hair pieces at markers; it does nothing in play.
+  GameObject* placer = GameObject::create("HairPlacer");
+  placer->transform().setPosition({0.0f, 0.0f, -3.0f});
+  auto* authoring = placer->addComponent<Instantiatescript>();
+  authoring->Hair = engine::Template{"HairPiece", [](GameObject& root) {
+                                       addRenderer(&root, assets::hairPiece(), assets::hairMaterial());
+                                     }};
+  GameObject* markers = GameObject::create("Markers", placer);
+  for (int i = 0; i < 4; ++i)
+    GameObject::create("Marker" + std::to_string(i), markers)->transform().setLocalPosition({0.05f * float(i), 0.0f, 0.0f});
+  authoring->Ref_Parent = markers;
+  authoring->ActualParent = GameObject::create("Placed", placer);
 
   buildLevels(*gm, data.catalogue, customer, guide);
   if (auto* text = gm->CurrentTattoText ? gm->CurrentTattoText->gameObject().getComponent<paint::ChangeCounterText>()

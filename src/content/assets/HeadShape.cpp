@@ -63,7 +63,9 @@ HeadPoint headSurface(const HeadAngles& at) {
 }
 
 glm::vec2 headUv(const HeadAngles& at) {
-  return {uOfLongitude(glm::radians(at.longitude)), vOfLatitude(glm::radians(at.latitude))};
+  const float lon = std::remainder(at.longitude, 360.0f);  // the layout may say 260 for -100
+  const glm::vec2 uv(uOfLongitude(glm::radians(lon)), vOfLatitude(glm::radians(at.latitude)));
+  return glm::clamp(uv, glm::vec2(0.0f), glm::vec2(1.0f));
 }
 
 HeadAngles headAngles(const glm::vec2& uv) {

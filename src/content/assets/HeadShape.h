@@ -25,7 +25,7 @@ struct HeadPoint {
 // A place on the head by angle, in degrees.
 struct HeadAngles {
   float latitude = 0.0f;   // up from the equator, -90..90
-  float longitude = 0.0f;  // round from the face, positive to the customer's left, -180..180
+  float longitude = 0.0f;  // round from the face, positive to the customer's left; any turn
 };
 
 // The surface point at a place on the head (nose, ears and all).

@@ -12,7 +12,7 @@ namespace assets {
 std::uint32_t MeshBuilder::vertex(const glm::vec3& position, const glm::vec3& normal, const glm::vec2& uv) {
   positions_.push_back(position);
   normals_.push_back(normal);
-  uvs_.push_back(glm::clamp(uv, glm::vec2(0.0f), glm::vec2(1.0f)));
+  uvs_.push_back(uv);
   return std::uint32_t(positions_.size() - 1);
 }
 

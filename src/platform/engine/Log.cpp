@@ -49,12 +49,16 @@ const std::deque<LogLine>& Log::lines() { return state().ring; }
 std::size_t Log::nextSerial() { return state().serial; }
 
 bool Log::contains(std::string_view needle, std::size_t since) {
+  std::lock_guard lock(state().mutex);
   for (const LogLine& line : state().ring)
     if (line.serial >= since && line.text.find(needle) != std::string::npos) return true;
   return false;
 }
 
-void Log::clear() { state().ring.clear(); }
+void Log::clear() {
+  std::lock_guard lock(state().mutex);
+  state().ring.clear();
+}
 
 void Log::setEcho(bool toStderr) { state().echo = toStderr; }
 

@@ -1,0 +1,30 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "content/GameOptions.h"
+
+// The window game's command line:
+//   salon [--data-dir DIR] [--fresh] [--seed N] [--scene NAME] [--level N] [--phone]
+//         [--size WxH] [--screenshot FILE --frames N] [--benchmark-frames N]
+class DesktopOptions {
+public:
+  GameOptions game;               // how the game starts
+  std::string scene;              // scene to start in; empty: the splash, as a player starts
+  int level = -1;                 // salon level to play (0..19); -1 keeps the stored one
+  int width = 1280;               // window width, pixels
+  int height = 720;               // window height, pixels
+  std::string screenshot;         // write the last frame here as a PNG and stop
+  int frames = 0;                 // frames to play before the screenshot
+  int benchmarkFrames = 0;        // frames to time before printing the figures and stopping
+  bool help = false;              // --help: print the usage and stop
+
+  // Frames run on a steady 60 a second of game time, whatever the machine's speed.
+  bool fixedStep() const { return !screenshot.empty() || benchmarkFrames > 0; }
+
+  // Reads the arguments after the program name; nothing, with `error` set, on bad usage.
+  static std::optional<DesktopOptions> parse(const std::vector<std::string>& args, std::string& error);
+  // The usage text printed with a usage error or --help.
+  static std::string usage();
+};

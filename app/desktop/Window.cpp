@@ -1,0 +1,70 @@
+#include "desktop/Window.h"
+
+#include <SDL.h>
+#include <GL/glcorearb.h>
+
+#include <cstring>
+
+Window::~Window() {
+  if (context_) SDL_GL_DeleteContext(context_);
+  if (window_) SDL_DestroyWindow(window_);
+  if (sdlStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool Window::open(const std::string& title, int width, int height, bool vsync, std::string& error) {
+  // Touch screens give touches; the mouse stays the mouse.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    error = std::string("no display: ") + SDL_GetError();
+    return false;
+  }
+  sdlStarted_ = true;
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+  window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                             SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!window_) {
+    error = std::string("no window: ") + SDL_GetError();
+    return false;
+  }
+  context_ = SDL_GL_CreateContext(window_);
+  if (!context_) {
+    error = std::string("no OpenGL 3.3 context: ") + SDL_GetError();
+    return false;
+  }
+  SDL_GL_MakeCurrent(window_, context_);
+  SDL_GL_SetSwapInterval(vsync ? 1 : 0);
+  updateSize();
+  return true;
+}
+
+void Window::present() { SDL_GL_SwapWindow(window_); }
+
+void Window::updateSize() {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  SDL_GL_GetDrawableSize(window_, &pixelWidth_, &pixelHeight_);
+  if (pixelWidth_ <= 0 || pixelHeight_ <= 0) {
+    pixelWidth_ = w;
+    pixelHeight_ = h;
+  }
+  pixelsPerPoint_ = w > 0 ? float(pixelWidth_) / float(w) : 1.0f;
+}
+
+std::vector<unsigned char> Window::readPixels() const {
+  const std::size_t row = std::size_t(pixelWidth_) * 4;
+  std::vector<unsigned char> bottomUp(row * std::size_t(pixelHeight_));
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glReadBuffer(GL_BACK);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, pixelWidth_, pixelHeight_, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+  std::vector<unsigned char> topDown(bottomUp.size());
+  for (int y = 0; y < pixelHeight_; ++y)
+    std::memcpy(topDown.data() + std::size_t(y) * row, bottomUp.data() + std::size_t(pixelHeight_ - 1 - y) * row, row);
+  return topDown;
+}
