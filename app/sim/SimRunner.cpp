@@ -7,6 +7,7 @@
 
 #include "content/Game.h"
 #include "platform/device/Application.h"
+#include "platform/device/Device.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Prefs.h"
@@ -93,6 +94,9 @@ int SimRunner::run(std::istream& script, std::ostream& out, std::ostream& err) {
   lastCall_.clear();
   lastResult_.reset();
   clock_ = std::make_unique<engine::ManualClock>();
+  // The simulated phone is the same on every host: a 4 GB device, so runs never depend on
+  // the machine's memory.
+  device::Device::setSystemMemorySize(4096);
   game_ = std::make_unique<Game>(*clock_, options_.game);
   for (const ExtraScene& extra : extraScenes_) game_->engine().scenes().registerScene(extra.name, -1, extra.builder);
   logSince_ = engine::Log::nextSerial();

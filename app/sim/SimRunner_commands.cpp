@@ -115,6 +115,12 @@ SimRunner::Outcome SimRunner::tap(const Args& args) {
   if (!go->activeInHierarchy()) return failed(wanted, "inactive " + shown(go->name()));
   if (!button->enabled()) return failed(wanted, "disabled button on " + shown(go->name()));
   if (!button->interactable) return failed(wanted, "non-interactable " + shown(go->name()));
+  // A finger reaches only the topmost widget where it lands.
+  if (const auto* graphic = go->getComponent<engine::Widget>()) {
+    const engine::Component* top = game_->engine().input().widgetHandlerAt(graphic->screenRect().center());
+    if (top && top != button)
+      return failed(wanted, shown(go->name()) + " covered by " + shown(top->gameObject().name()));
+  }
   button->click();
   return done();
 }

@@ -102,9 +102,11 @@ void GameObject::attach(std::unique_ptr<Component> component) {
     Engine::current().deferAwake(c);
     return;
   }
+  const Ref<Component> alive(&c);
   c.awoken_ = true;
   c.awake();
-  if (c.enabled_ && activeInHierarchy_ && !c.enableNotified_) {
+  // Awake may have destroyed the component (a duplicate controller removing itself).
+  if (alive && c.enabled_ && activeInHierarchy_ && !c.enableNotified_) {
     c.enableNotified_ = true;
     c.onEnable();
     Engine::current().queueStart(c);

@@ -55,6 +55,8 @@ public:
 
   // Applies the queued events: state, collider mouse events, widget pointer events.
   void processEvents();
+  // The widget handler a press at `p` would reach (the topmost widget there, walking up), or null.
+  Component* widgetHandlerAt(const glm::vec2& p) const;
 
 private:
   struct Event {
@@ -68,8 +70,6 @@ private:
   void applyUp();
   void applyTouch(int fingerId, TouchPhase phase, const glm::vec2& p);
   Touch* findTouch(int fingerId);
-  // The topmost widget handler under `p`, walking up from the widget hit.
-  Component* widgetHandlerAt(const glm::vec2& p) const;
   Collider* colliderAt(const glm::vec2& p) const;
 
   std::vector<Event> queue_;          // fed since the last frame

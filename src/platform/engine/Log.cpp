@@ -8,7 +8,7 @@ namespace {
 struct LogState {
   std::mutex mutex;
   std::deque<LogLine> ring;
-  std::size_t capacity = 4096;
+  std::size_t capacity = 1 << 16;  // lines kept: minutes of play at a line a frame
   std::size_t serial = 0;
   bool echo = true;
   LogLevel minimumEcho = LogLevel::Info;
