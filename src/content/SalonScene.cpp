@@ -5,6 +5,7 @@
 #include "content/LevelData.h"
 #include "content/SalonCustomer.h"
 #include "content/SalonUi.h"
+#include "content/SoundController.h"
 #include "content/UiBuilder.h"
 #include "content/assets/TattooDesigns.h"
 #include "content/assets/Materials.h"
@@ -331,6 +332,9 @@ void buildSalon() {
   const leveldata::LoadResult data = leveldata::load(SALON_DATA_DIR "/levels.json", limits);
   if (!data.ok()) engine::Log::error("Salon: the level catalogue was refused: " + data.error);
 
+  // Started straight into the salon (tests, the desktop's --scene), the salon brings its own
+  // sound controller; after the splash this copy removes itself.
+  buildSoundController();
   GameObject* controller = GameObject::create("GameManager");
   auto* gm = controller->addComponent<GameManager>();
 

@@ -5,6 +5,7 @@
 #include <glm/glm.hpp>
 
 #include "content/QuitScene.h"
+#include "content/SoundController.h"
 #include "content/UiBuilder.h"
 #include "content/assets/Sounds.h"
 #include "frontend/BroadcastReceiverController.h"
@@ -83,25 +84,6 @@ void buildLoader() {
   loader->LoadingAnimation = animation;
 }
 
-// The sound controller with its music and effects sources and every clip.
-void buildSound() {
-  GameObject* root = GameObject::create("SoundManager");
-  auto* sound = root->addComponent<SoundManager>();
-  auto* music = GameObject::create("Music", root)->addComponent<engine::AudioSource>();
-  music->clip = assets::musicLoop();
-  music->loop = true;
-  music->playOnAwake = true;
-  sound->musicSource = music;
-  sound->soundSource = GameObject::create("Effects", root)->addComponent<engine::AudioSource>();
-  sound->buttonTap = assets::buttonTapSound();
-  sound->levelCompleteClip = assets::levelCompleteSound();
-  sound->levelFailedClip = assets::levelFailedSound();
-  sound->CutScneSound = assets::cutSceneSound();
-  sound->trimmer = assets::trimmerSound();
-  sound->ChimeSound = assets::chimeSound();
-  sound->hurtClips = assets::hurtSounds();
-}
-
 // The frame-rate readout in the top left corner, above every other canvas.
 void buildFrameRate() {
   GameObject* root = ui::canvas("FPSCounter", 200);
@@ -121,7 +103,7 @@ void SplashScene::build() {
 
   SplashManager& splash = buildSplashScreen();
   buildLoader();
-  buildSound();
+  content::buildSoundController();
   GameObject::create("StartupTimer")->addComponent<stopwatch>();
   GameObject::create("GraphicsManager")->addComponent<GraphicsManager>();
   buildFrameRate();
