@@ -30,9 +30,8 @@ void BM_FrameLoop(benchmark::State& state) {
     engine.frame();
   }
   benchmark::DoNotOptimize(any->angle);
-  // Seconds per object-frame, scaled so the figure reads in nanoseconds.
-  state.counters["ns_per_object"] = benchmark::Counter(
-      double(state.iterations()) * objects * 1e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  // Object-frames a second: 1e9 divided by this is the cost per object per frame in ns.
+  state.SetItemsProcessed(state.iterations() * objects);
 }
 
 }  // namespace
