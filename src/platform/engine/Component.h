@@ -79,6 +79,7 @@ private:
   bool enableNotified_ = false;       // onEnable ran without a matching onDisable
   std::uint8_t hooks_ = kUpdateHook | kFixedUpdateHook | kLateUpdateHook;  // per-frame hooks still overridden
   std::size_t slot_ = SIZE_MAX;       // index in the engine's component list
+  std::size_t hookSlot_[3] = {SIZE_MAX, SIZE_MAX, SIZE_MAX};  // index in each per-frame hook list
 };
 
 // A component that can be switched on and off by itself.

@@ -77,14 +77,22 @@ void Engine::runFixedSteps() {
 }
 
 void Engine::runUpdates(std::uint8_t hook) {
-  const std::size_t n = components_.size();
+  const int h = hook == Component::kUpdateHook ? 0 : hook == Component::kFixedUpdateHook ? 1 : 2;
+  std::vector<Component*>& list = hookLists_[h];
+  const std::size_t n = list.size();
   for (std::size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (!c || !(c->hooks_ & hook) || !c->started_ || !c->enabled_ || !c->gameObject_->activeInHierarchy_) continue;
+    Component* c = list[i];
+    if (!c || !c->started_ || !c->enabled_ || !c->gameObject_->activeInHierarchy_) continue;
     switch (hook) {
       case Component::kUpdateHook: c->update(); break;
       case Component::kFixedUpdateHook: c->fixedUpdate(); break;
       default: c->lateUpdate(); break;
+    }
+    // The base hook cleared its bit: this component has no such hook; it leaves the list.
+    if (i < list.size() && list[i] == c && !(c->hooks_ & hook)) {
+      list[i] = nullptr;
+      c->hookSlot_[h] = SIZE_MAX;
+      hookHoles_[h] = true;
     }
   }
 }
@@ -147,6 +155,19 @@ void Engine::runDestroys() {
 }
 
 void Engine::compactComponents() {
+  for (int h = 0; h < 3; ++h) {
+    if (!hookHoles_[h]) continue;
+    std::vector<Component*>& list = hookLists_[h];
+    std::size_t w = 0;
+    for (std::size_t r = 0; r < list.size(); ++r) {
+      Component* c = list[r];
+      if (!c) continue;
+      c->hookSlot_[h] = w;
+      list[w++] = c;
+    }
+    list.resize(w);
+    hookHoles_[h] = false;
+  }
   if (!componentsHoles_) return;
   std::size_t w = 0;
   for (std::size_t r = 0; r < components_.size(); ++r) {
@@ -245,6 +266,10 @@ std::unique_ptr<GameObject> Engine::releaseRoot(GameObject* object) {
 void Engine::registerComponent(Component& component) {
   component.slot_ = components_.size();
   components_.push_back(&component);
+  for (int h = 0; h < 3; ++h) {
+    component.hookSlot_[h] = hookLists_[h].size();
+    hookLists_[h].push_back(&component);
+  }
 }
 
 void Engine::unregisterComponent(Component& component) {
@@ -253,6 +278,14 @@ void Engine::unregisterComponent(Component& component) {
     componentsHoles_ = true;
   }
   component.slot_ = SIZE_MAX;
+  for (int h = 0; h < 3; ++h) {
+    const std::size_t i = component.hookSlot_[h];
+    if (i < hookLists_[h].size() && hookLists_[h][i] == &component) {
+      hookLists_[h][i] = nullptr;
+      hookHoles_[h] = true;
+    }
+    component.hookSlot_[h] = SIZE_MAX;
+  }
 }
 
 void Engine::queueStart(Component& component) {

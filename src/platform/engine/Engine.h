@@ -118,6 +118,10 @@ private:
   std::vector<std::unique_ptr<GameObject>> roots_;      // root objects, owned
   std::vector<Component*> components_;                  // live components in attach order
   bool componentsHoles_ = false;                        // components_ holds nulls
+  // Components that still override update, fixedUpdate and lateUpdate: a component whose
+  // base hook ran once (it has none of its own) leaves that list for good.
+  std::vector<Component*> hookLists_[3];
+  bool hookHoles_[3] = {false, false, false};           // a hook list holds nulls
   std::vector<Ref<Component>> startQueue_;              // waiting for their first start
   std::vector<RoutineSlot> routines_;                   // running timed sequences
   RoutineId nextRoutineId_ = 1;                         // next routine handle
