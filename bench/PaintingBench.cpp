@@ -63,6 +63,12 @@ std::vector<glm::vec2> strokes(std::mt19937& rng, float gap) {
   return out;
 }
 
+// Five runs each, reporting the fastest too: other work on the machine only slows a run.
+void fiveRuns(benchmark::internal::Benchmark* b) {
+  b->Unit(benchmark::kMicrosecond)->Repetitions(5)->ComputeStatistics(
+      "min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
+}
+
 // Checks the followed count against a fresh one; a mismatch fails the benchmark.
 void checkSameCount(benchmark::State& state, paint::ChangeCounter& counter) {
   const int followed = counter.matchingPixels();
@@ -85,7 +91,7 @@ void BM_StampWhileDragging(benchmark::State& state) {
   }
   checkSameCount(state, *salon.counter);
 }
-BENCHMARK(BM_StampWhileDragging)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
+BENCHMARK(BM_StampWhileDragging)->Apply(fiveRuns);
 
 // One stamp at a fresh random spot each time: nothing of the previous stamp is in cache.
 void BM_StampScattered(benchmark::State& state) {
@@ -100,7 +106,7 @@ void BM_StampScattered(benchmark::State& state) {
   }
   checkSameCount(state, *salon.counter);
 }
-BENCHMARK(BM_StampScattered)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
+BENCHMARK(BM_StampScattered)->Apply(fiveRuns);
 
 // Counting the whole skin afresh, as a counter without stamp reports would after every stamp.
 void BM_FullRecount(benchmark::State& state) {
@@ -111,6 +117,6 @@ void BM_FullRecount(benchmark::State& state) {
   }
   state.counters["percent"] = salon.counter->percentage();
 }
-BENCHMARK(BM_FullRecount)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
+BENCHMARK(BM_FullRecount)->Apply(fiveRuns);
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "../TempFolder.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -29,7 +30,7 @@ protected:
   void SetUp() override {
     engine::Log::setEcho(false);
     device::Application::setPlatform(device::RuntimePlatform::Android);
-    supplies = fs::path(::testing::TempDir()) / "salon-bridge-power";
+    supplies = uniqueTempFolder("salon-bridge-power");
     fs::remove_all(supplies);
     fs::create_directories(supplies);
     device::BatteryLevelIndicator::setPowerSupplyFolder(supplies.string());

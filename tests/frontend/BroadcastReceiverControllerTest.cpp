@@ -1,3 +1,4 @@
+#include "../TempFolder.h"
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -16,7 +17,7 @@ class BroadcastReceiverControllerTest : public FrontendTest {
 protected:
   void SetUp() override {
     FrontendTest::SetUp();
-    supplies = fs::path(::testing::TempDir()) / "salon-power";
+    supplies = uniqueTempFolder("salon-power");
     fs::remove_all(supplies);
     fs::create_directories(supplies);
     device::BatteryLevelIndicator::setPowerSupplyFolder(supplies.string());

@@ -1,3 +1,4 @@
+#include "../TempFolder.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -18,7 +19,7 @@ class QuitFlowTest : public ::testing::Test {
 protected:
   void SetUp() override {
     engine::Log::setEcho(false);
-    dataDir = fs::path(::testing::TempDir()) / "salon-quit-flow";
+    dataDir = uniqueTempFolder("salon-quit-flow");
     fs::remove_all(dataDir);
     engine::Prefs::instance().resetForTests();
   }

@@ -1,3 +1,4 @@
+#include "../TempFolder.h"
 #include <filesystem>
 #include <functional>
 #include <stdexcept>
@@ -22,7 +23,7 @@ class SplashFlowTest : public FrontendTest {
 protected:
   void SetUp() override {
     FrontendTest::SetUp();
-    dataDir = fs::path(::testing::TempDir()) / "salon-splash";
+    dataDir = uniqueTempFolder("salon-splash");
     fs::create_directories(dataDir);
     device::Application::setPersistentDataPath(dataDir.string());
     SplashScene::registerScenes(engine.scenes());

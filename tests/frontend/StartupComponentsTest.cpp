@@ -1,3 +1,4 @@
+#include "../TempFolder.h"
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -32,7 +33,7 @@ class StartupComponentsTest : public FrontendTest {
 protected:
   void SetUp() override {
     FrontendTest::SetUp();
-    dataDir = fs::path(::testing::TempDir()) / "salon-startup";
+    dataDir = uniqueTempFolder("salon-startup");
     fs::remove_all(dataDir);
     fs::create_directories(dataDir);
     device::Application::setPersistentDataPath(dataDir.string());

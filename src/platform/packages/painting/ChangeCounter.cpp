@@ -50,7 +50,6 @@ void ChangeCounter::awake() {
   if (PaintableTexture* paintable = findPaintable()) paintable->counter_ = this;
 }
 
-// Stamps were not counted while switched off.
 void ChangeCounter::onEnable() { recount(); }
 
 void ChangeCounter::rebuildBounds(int width, int height) {

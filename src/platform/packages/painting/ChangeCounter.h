@@ -24,19 +24,24 @@ class ChangeCounter : public engine::Behaviour {
 public:
   // Sets the wanted picture (colour and mask in one) and counts afresh.
   void setTarget(std::shared_ptr<const engine::Texture> targetAndMask);
+  // The wanted picture (null before setTarget).
   const std::shared_ptr<const engine::Texture>& target() const { return target_; }
   // Largest channel difference (0..255) still counted as the wanted colour; counts afresh.
   void setThreshold(int threshold);
+  // Largest channel difference that counts.
   int threshold() const { return threshold_; }
 
   // Share of the mask painted, 0..100 (0 without a mask).
   float percentage() const;
+  // Mask pixels now at the wanted colour, and all mask pixels.
   int matchingPixels() const { return matching_; }
   int maskPixels() const { return maskPixels_; }
   // Counts every pixel afresh (start-up, after the picture or the target changed).
   void recount();
 
+  // Introduces itself to the paintable texture beside it.
   void awake() override;
+  // Counts afresh: stamps made while it was off were not counted.
   void onEnable() override;
 
 private:

@@ -130,15 +130,13 @@ bool PaintSphere::stamp(PaintableTexture& target, engine::Texture& canvas, const
     int from = 0, to = 0;
     if (r + kRowsAhead < rows.size()) {
       const std::size_t ahead = clip(rows[r + kRowsAhead], from, to);
-      if (ahead != kOff) {
-        const std::size_t last = ahead + std::size_t(to - from - 1) * 4;
-        for (const std::size_t at : {ahead, last}) {
+      if (ahead != kOff)
+        for (std::size_t at = ahead, end = ahead + std::size_t(to - from) * 4; at < end; at += 64) {
           __builtin_prefetch(pixels + at, 1);
           __builtin_prefetch(source + at);
           if (low) __builtin_prefetch(low + at);
           if (high) __builtin_prefetch(high + at);
         }
-      }
     }
     const BrushFootprint::Row& row = rows[r];
     const std::size_t at = clip(row, from, to);

@@ -32,6 +32,7 @@ public:
 
   // Sets the picture revealed by painting (the chosen "AfterTattoo" picture).
   void setSourceTexture(std::shared_ptr<const engine::Texture> source);
+  // The picture revealed (null before setSourceTexture).
   const std::shared_ptr<const engine::Texture>& sourceTexture() const { return source_; }
 
   // Stamps once at texture coordinate `uv`; false when nothing could be painted.

@@ -29,6 +29,7 @@ public:
   // The change counter on this object that follows the painting, when it is switched on.
   ChangeCounter* activeCounter() const;
 
+  // Finds the counter beside it and shows the picture on the renderer.
   void awake() override;
 
 private:
