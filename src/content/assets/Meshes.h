@@ -61,20 +61,28 @@ ToolMeshes tattooMachine();
 
 // Salon chair facing -Z: origin on the floor under the seat, seat top at kChairSeatHeight.
 std::shared_ptr<const engine::Mesh> salonChair();
-// The room: floor at y = 0 centred on the origin; walls behind (+Z) and at both sides face
-// in; the camera's side (-Z) is open. Each surface carries the whole texture.
+// The room, kRoomWidth x kRoomDepth x kRoomHeight round the origin; the camera's side (-Z)
+// is open. Each surface carries the whole texture.
+// Floor at y = 0, facing up.
 std::shared_ptr<const engine::Mesh> roomFloor();
+// Walls behind (+Z) and at both sides, facing into the room.
 std::shared_ptr<const engine::Mesh> roomWalls();
+// Ceiling at kRoomHeight, facing down.
 std::shared_ptr<const engine::Mesh> roomCeiling();
-// Wall mirror, 0.8 x 1.1 m, centred on its origin and facing -Z; the glass sits inside the frame.
+// Wall mirror's frame, 0.8 x 1.1 m, centred on its origin and facing -Z.
 std::shared_ptr<const engine::Mesh> mirrorFrame();
+// The mirror's glass, set just inside the frame.
 std::shared_ptr<const engine::Mesh> mirrorGlass();
-// Decor, each standing on the floor at its origin and facing -Z.
+// Decor below stands on the floor at its origin and faces -Z.
+// Two-seat sofa, 1.8 m wide.
 std::shared_ptr<const engine::Mesh> sofa();
+// Floor lamp with a shade, 1.64 m tall.
 std::shared_ptr<const engine::Mesh> lamp();
 // Ceiling fan: origin at its ceiling mount, hanging down -Y; spin it round Y.
 std::shared_ptr<const engine::Mesh> ceilingFan();
+// Rug, 2 x 1.4 m, 12 mm thick.
 std::shared_ptr<const engine::Mesh> carpet();
+// Open bookcase, 1 m wide and 1.6 m tall.
 std::shared_ptr<const engine::Mesh> shelf();
 // A 30 cm square picture for walls and mirrors, facing -Z, uv 0..1.
 std::shared_ptr<const engine::Mesh> stickerQuad();

@@ -221,8 +221,8 @@ std::shared_ptr<engine::Texture> clayTexture() {
     return paint("clay", 128, 128, [](int x, int y) {
       const glm::vec2 uv = uvOf(x, y, 128);
       const float lumps = fractalNoise(uv * 8.0f, 8, 3, 41u);
-      const float speck = hash01(x, y, 43u) > 0.97f ? 0.12f : 0.0f;
-      return pixel(glm::vec3(0.82f + 0.18f * lumps - speck));
+      const float fleck = hash01(x, y, 43u) > 0.97f ? 0.12f : 0.0f;
+      return pixel(glm::vec3(0.82f + 0.18f * lumps - fleck));
     });
   });
 }
