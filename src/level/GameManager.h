@@ -209,6 +209,7 @@ private:
   void EnableColouredHairColliders();
   void PlayTap() const;
   void PlayTransition(std::size_t which);
+  engine::Routine TransitionsToResult();
   void LeaveLevel();
 
   Level outOfRange_;  // returned for a level index outside the catalogue

@@ -1,6 +1,7 @@
 // Cut-scene signals, the first level's tutorial reveal and the tutorial video.
 #include "core/PrefKeys.h"
 #include "level/GameManager.h"
+#include "level/SceneSwitches.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Prefs.h"
@@ -8,11 +9,10 @@
 #include "platform/engine/UI.h"
 #include "platform/engine/VideoPlayer.h"
 
-namespace {
-void show(const engine::Ref<engine::GameObject>& object, bool on) {
-  if (object) object->setActive(on);
-}
-}  // namespace
+using switches::holds;
+using switches::show;
+using switches::showAll;
+
 
 // The opening cut-scene begins: the play interface and the customer give way to it.
 void GameManager::StartingCutScene() {

@@ -4,6 +4,7 @@
 #include "core/PrefKeys.h"
 #include "frontend/SoundManager.h"
 #include "level/GameManager.h"
+#include "level/SceneSwitches.h"
 #include "platform/engine/Collider.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -14,11 +15,12 @@
 #include "platform/engine/UI.h"
 #include "platform/services/CrashReporter.h"
 
+using switches::holds;
+using switches::show;
+using switches::showAll;
+
 namespace {
 
-void show(const engine::Ref<engine::GameObject>& object, bool on) {
-  if (object) object->setActive(on);
-}
 
 engine::Prefs& prefs() { return engine::Prefs::instance(); }
 

@@ -5,6 +5,7 @@
 #include "ads/AdsManager.h"
 #include "frontend/SoundManager.h"
 #include "level/GameManager.h"
+#include "level/SceneSwitches.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Collider.h"
@@ -17,15 +18,13 @@
 #include "platform/packages/painting/ChangeCounterText.h"
 #include "platform/services/CrashReporter.h"
 
+using switches::holds;
+using switches::show;
+using switches::showAll;
+
 namespace {
 
-void show(const engine::Ref<engine::GameObject>& object, bool on) {
-  if (object) object->setActive(on);
-}
 
-bool holds(const std::vector<engine::Ref<engine::GameObject>>& list, const engine::GameObject* go) {
-  return std::any_of(list.begin(), list.end(), [go](const auto& r) { return r.get() == go; });
-}
 
 // The painted share the change-counter text on the tattoo text reports, in percent.
 float paintedShare(const engine::Text* text) {
@@ -130,6 +129,15 @@ void GameManager::PlayTransition(std::size_t which) {
   if (which < Transition.size()) transition::ScreenTransition::start(Transition[which]);
 }
 
+// The two transitions, two seconds apart, then the result panel.
+engine::Routine GameManager::TransitionsToResult() {
+  PlayTransition(0);
+  co_await engine::waitForSeconds(2.0);
+  PlayTransition(1);
+  co_await engine::waitForSeconds(0.2);
+  show(finishPanel, true);
+}
+
 // Decides the outcome: a tattoo always succeeds, others succeed at the target, else fail.
 engine::Routine GameManager::delayTransition() {
   crumb("delayTransition_1");
@@ -144,11 +152,7 @@ engine::Routine GameManager::delayTransition() {
   crumb("delayTransition_2");
   if (level().selectLevelType == LevelType::Tattoo) {
     crumb("delayTransition_3");
-    PlayTransition(0);
-    co_await engine::waitForSeconds(2.0);
-    PlayTransition(1);
-    co_await engine::waitForSeconds(0.2);
-    show(finishPanel, true);
+    co_await TransitionsToResult();
     if (CurrentTattoText) {
       if (currentAccuracyFinishText) currentAccuracyFinishText->text = CurrentTattoText->text;
       if (requiredAccuracyFinishText) requiredAccuracyFinishText->text = CurrentTattoText->text;
@@ -161,11 +165,7 @@ engine::Routine GameManager::delayTransition() {
     crumb("delayTransition_4");
   } else {
     crumb("delayTransition_5");
-    PlayTransition(0);
-    co_await engine::waitForSeconds(2.0);
-    PlayTransition(1);
-    co_await engine::waitForSeconds(0.2);
-    show(finishPanel, true);
+    co_await TransitionsToResult();
     crumb("delayTransition_6");
     LevelFailed();
   }
@@ -190,11 +190,7 @@ engine::Routine GameManager::delay() {
   for (int i = 0; i < 2 && EndingScene && i < EndingScene->childCount(); ++i)
     if (auto* ps = EndingScene->child(i)->getComponent<engine::ParticleSystem>()) ps->play();
   co_await engine::waitForSeconds(1.0);
-  PlayTransition(0);
-  co_await engine::waitForSeconds(2.0);
-  PlayTransition(1);
-  co_await engine::waitForSeconds(0.2);
-  show(finishPanel, true);
+  co_await TransitionsToResult();
   LevelCompleted();
 }
 

@@ -6,6 +6,7 @@
 #include "core/PrefKeys.h"
 #include "frontend/SoundManager.h"
 #include "level/GameManager.h"
+#include "level/SceneSwitches.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Material.h"
@@ -14,11 +15,12 @@
 #include "platform/engine/Template.h"
 #include "platform/engine/UI.h"
 
+using switches::holds;
+using switches::show;
+using switches::showAll;
+
 namespace {
 
-void show(const engine::Ref<engine::GameObject>& object, bool on) {
-  if (object) object->setActive(on);
-}
 
 void showButton(const engine::Ref<engine::Button>& button, bool on) {
   if (button) button->gameObject().setActive(on);
@@ -37,9 +39,6 @@ void setMaterial(const std::vector<engine::Ref<engine::GameObject>>& objects,
       if (auto* r = o->getComponent<engine::MeshRenderer>()) r->setMaterial(material);
 }
 
-void showAll(const std::vector<engine::Ref<engine::GameObject>>& objects, bool on) {
-  for (const auto& o : objects) show(o, on);
-}
 
 }  // namespace
 

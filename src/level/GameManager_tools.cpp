@@ -1,6 +1,7 @@
 // Tool selection: picking a tool, the tattoo and colour choices, putting tools away and the
 // colour reset.
 #include "level/GameManager.h"
+#include "level/SceneSwitches.h"
 #include "platform/engine/Animation.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Collider.h"
@@ -17,11 +18,12 @@
 #include "tools/MoverScript.h"
 #include "tools/ToolCanvas.h"
 
+using switches::holds;
+using switches::show;
+using switches::showAll;
+
 namespace {
 
-void show(const engine::Ref<engine::GameObject>& object, bool on) {
-  if (object) object->setActive(on);
-}
 
 template <class T>
 const T* at(const std::vector<T>& list, int i) {

@@ -2,16 +2,16 @@
 
 #include "core/PrefKeys.h"
 #include "level/GameManager.h"
+#include "level/SceneSwitches.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Prefs.h"
 #include "platform/engine/Reflection.h"
 
-namespace {
-void show(const engine::Ref<engine::GameObject>& object, bool on) {
-  if (object) object->setActive(on);
-}
-}  // namespace
+using switches::holds;
+using switches::show;
+using switches::showAll;
+
 
 // Publishes the view and opens it, except on tattoo levels.
 void RequireLookManager::start() {
