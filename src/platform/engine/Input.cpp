@@ -69,9 +69,8 @@ void Input::processEvents() {
   }
   frameDelta_ = glm::vec2(0.0f);
   downThisFrame_ = upThisFrame_ = false;
-  std::vector<Event> events;
-  events.swap(queue_);
-  for (const Event& e : events) {
+  processing_.swap(queue_);  // both keep their capacity: no allocation in a steady frame
+  for (const Event& e : processing_) {
     switch (e.kind) {
       case Event::Kind::Down: applyDown(e.position); break;
       case Event::Kind::Move: applyMove(e.position); break;
@@ -79,6 +78,7 @@ void Input::processEvents() {
       case Event::Kind::Touch: applyTouch(e.fingerId, e.phase, e.position); break;
     }
   }
+  processing_.clear();
 }
 
 void Input::applyDown(const glm::vec2& p) {

@@ -73,6 +73,7 @@ private:
   Collider* colliderAt(const glm::vec2& p) const;
 
   std::vector<Event> queue_;          // fed since the last frame
+  std::vector<Event> processing_;     // being applied this frame
   glm::vec2 position_{0.0f};          // pointer position
   glm::vec2 frameDelta_{0.0f};        // pointer movement this frame
   glm::vec2 lastEventPosition_{0.0f}; // for widget drag deltas
