@@ -103,6 +103,10 @@ private:
   Outcome pointerDown(const Args& args);
   Outcome pointerMove(const Args& args);
   Outcome pointerUp(const Args& args);
+  Outcome grab(const Args& args);
+  Outcome hover(const Args& args);
+  Outcome sweep(const Args& args);
+  Outcome release(const Args& args);
   Outcome expectLog(const Args& args);
   Outcome appPause(const Args& args);
   Outcome appResume(const Args& args);

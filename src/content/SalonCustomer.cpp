@@ -158,28 +158,28 @@ Customer buildCustomer(engine::GameObject* parent, bool playable) {
   return c;
 }
 
-void dressFinishedLook(const Customer& model, const leveldata::LevelSpec& spec, int levelIndex) {
+void dressFinishedLook(const Customer& model, const leveldata::LevelSpec& authored, int levelIndex) {
   auto groupOn = [&](const char* name, bool on) {
     auto it = model.groups.find(name);
     if (it != model.groups.end()) it->second->setActive(on);
   };
-  model.shortHair->setActive(spec.shortHair);
-  model.shortBeard->setActive(spec.shortBeard);
-  switch (spec.type) {
+  model.shortHair->setActive(authored.shortHair);
+  model.shortBeard->setActive(authored.shortBeard);
+  switch (authored.type) {
     case core::LevelType::HairCutting:
-      if (spec.shortHair || spec.shortBeard) {
-        groupOn("longHeadHair", spec.shortHair), groupOn("smallHeadHair", spec.shortHair);
-        groupOn("longBeardHair", spec.shortBeard), groupOn("smallBeardHair", spec.shortBeard);
+      if (authored.shortHair || authored.shortBeard) {
+        groupOn("longHeadHair", authored.shortHair), groupOn("smallHeadHair", authored.shortHair);
+        groupOn("longBeardHair", authored.shortBeard), groupOn("smallBeardHair", authored.shortBeard);
       }
-      for (engine::GameObject* p : model.select(spec.cut)) p->setActive(false);
+      for (engine::GameObject* p : model.select(authored.cut)) p->setActive(false);
       groupOn("faceMaskObject", false);
       break;
     case core::LevelType::Masking: {
       groupOn("longHeadHair", false), groupOn("smallHeadHair", false);
       groupOn("longBeardHair", false), groupOn("smallBeardHair", false);
       auto mask = std::make_shared<engine::Material>(*assets::maskMaterial());
-      mask->setColor(spec.maskColor);
-      for (engine::GameObject* p : model.select(spec.mask))
+      mask->setColor(authored.maskColor);
+      for (engine::GameObject* p : model.select(authored.mask))
         if (auto* r = p->getComponent<engine::MeshRenderer>()) {
           r->setMaterial(mask);
           r->setEnabled(true);
@@ -191,7 +191,7 @@ void dressFinishedLook(const Customer& model, const leveldata::LevelSpec& spec, 
       groupOn("longBeardHair", false), groupOn("smallBeardHair", false);
       groupOn("faceMaskObject", false);
       const auto colour = assets::hairColourMaterial(levelIndex % assets::paletteSize());
-      for (engine::GameObject* p : model.select(spec.colour))
+      for (engine::GameObject* p : model.select(authored.colour))
         if (auto* r = p->getComponent<engine::MeshRenderer>()) r->setMaterial(colour);
       break;
     }
@@ -199,9 +199,9 @@ void dressFinishedLook(const Customer& model, const leveldata::LevelSpec& spec, 
       groupOn("longHeadHair", true), groupOn("smallHeadHair", false);
       groupOn("longBeardHair", false), groupOn("smallBeardHair", false);
       groupOn("faceMaskObject", false);
-      for (engine::GameObject* p : model.select(spec.hide)) p->setActive(false);
+      for (engine::GameObject* p : model.select(authored.hide)) p->setActive(false);
       auto skin = std::make_shared<engine::Material>(*assets::headMaterial());
-      skin->setMainTexture(assets::tattooAfter(spec.tattoos.empty() ? 0 : spec.tattoos[0]));
+      skin->setMainTexture(assets::tattooAfter(authored.tattoos.empty() ? 0 : authored.tattoos[0]));
       if (auto* r = model.head->getComponent<engine::MeshRenderer>()) r->setMaterial(skin);
       break;
     }

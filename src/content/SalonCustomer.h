@@ -36,6 +36,6 @@ struct Customer {
 Customer buildCustomer(engine::GameObject* parent, bool playable);
 
 // Dresses a model customer in a level's finished look.
-void dressFinishedLook(const Customer& model, const leveldata::LevelSpec& spec, int levelIndex);
+void dressFinishedLook(const Customer& model, const leveldata::LevelSpec& authored, int levelIndex);
 
 }  // namespace salon

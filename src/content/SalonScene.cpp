@@ -38,8 +38,16 @@
 #include "platform/packages/painting/ChangeCounterText.h"
 #include "platform/packages/painting/PaintSphere.h"
 #include "platform/packages/painting/PaintableTexture.h"
+#include "render/MirrorReflection.h"
+#include "platform/packages/camerarig/FreeLook.h"
+#include "platform/packages/camerarig/TouchInputFeeder.h"
+#include "tools/CameraLookPanel.h"
+#include "tools/Dragger.h"
 #include "tools/MoverScript.h"
+#include "tools/ObjectRotator.h"
 #include "tools/ToolCanvas.h"
+#include "tools/ToolPainter.h"
+#include "tools/TrimmerScript.h"
 
 namespace content {
 namespace {
@@ -98,7 +106,9 @@ engine::Camera* buildGameCamera(GameManager& gm, const glm::vec3& headAt) {
   cam->fieldOfView = 45.0f;
   cam->nearClipPlane = 0.05f;
   cam->farClipPlane = 50.0f;
-  go->addComponent<rig::CameraBrain>()->setEnabled(false);
+  // The brain puts the camera where the live virtual camera is: the orbit in play, the
+  // cut-scene camera while the opening runs.
+  go->addComponent<rig::CameraBrain>();
 
   // The orbiting camera used in play and the cut-scene camera.
   GameObject* free = GameObject::create("FreeLookCamera");
@@ -110,7 +120,6 @@ engine::Camera* buildGameCamera(GameManager& gm, const glm::vec3& headAt) {
   vcam->transform().setPosition(headAt + glm::vec3(1.2f, 0.4f, -1.6f));
   vcam->transform().lookAt(headAt);
   vcam->addComponent<rig::VirtualCamera>()->priority = 20;
-  vcam->setActive(false);
   gm.VCamera = vcam;
   return cam;
 }
@@ -121,11 +130,21 @@ void buildRoom() {
   meshObject("Floor", room, assets::roomFloor(), assets::floorMaterial());
   meshObject("Walls", room, assets::roomWalls(), assets::wallPaintMaterial(0));
   meshObject("Ceiling", room, assets::roomCeiling(), assets::wallPaintMaterial(1));
-  // The mirror hangs on the back wall behind the customer, facing the camera.
+  // The wall behind the camera, which the mirror shows.
+  GameObject* front = meshObject("FrontWall", room, assets::quad(assets::kRoomWidth, assets::kRoomHeight),
+                                 assets::wallPaintMaterial(0), {0.0f, assets::kRoomHeight * 0.5f, -assets::kRoomDepth * 0.5f});
+  front->transform().setLocalEulerAngles({0.0f, 180.0f, 0.0f});
+  // The mirror hangs on the back wall beside the customer, facing the camera.
   GameObject* mirror = GameObject::create("Mirror", room);
-  mirror->transform().setPosition({0.0f, 1.5f, assets::kRoomDepth * 0.5f - 0.02f});
+  mirror->transform().setPosition({1.15f, 1.5f, assets::kRoomDepth * 0.5f - 0.02f});
   addRenderer(mirror, assets::mirrorFrame(), assets::woodMaterial());
-  meshObject("MirrorGlass", mirror, assets::mirrorGlass(), assets::mirrorMaterial());
+  // The glass is a flat plane whose up axis faces the room: the reflection's plane and normal.
+  auto glass = std::make_shared<engine::Material>(*assets::mirrorMaterial());
+  glass->shader = "Mirror";
+  glass->setRenderTexture("_ReflectionTex", nullptr);
+  GameObject* pane = meshObject("MirrorGlass", mirror, assets::plane(0.68f, 0.98f), glass, {0.0f, 0.0f, -0.005f});
+  pane->transform().setLocalEulerAngles({-90.0f, 0.0f, 0.0f});
+  pane->addComponent<render::MirrorReflection>();
 }
 
 // The decor set the salon places at set-up: furniture, a fan, a lamp, a carpet, stickers.
@@ -143,18 +162,22 @@ engine::Template decorTemplate() {
                           }};
 }
 
+constexpr float kToolReach = 0.7f;     // camera distance a tool is held at, just before the face
+constexpr float kHandleRange = 0.09f;  // how near the head the handle counts as in range
+
 // One tool: its model, its gauge and where it hangs.
 GameObject* buildTool(GameObject* carrier, const char* name, const assets::ToolMeshes& meshes, MoverScript* mover) {
   GameObject* tool = GameObject::create(name, carrier);
   meshObject("Handle", tool, meshes.handle, assets::plasticMaterial());
   meshObject("Head", tool, meshes.head, assets::metalMaterial(), meshes.headPivot);
-  // The gauge: a world canvas beside the tool with a bar that runs down.
+  // The gauge: a world canvas beside the tool with a bar that runs down from 1 to 0.1.
   GameObject* canvas = GameObject::create("ToolCanvas", tool);
   auto* c = canvas->addComponent<engine::Canvas>();
   c->renderMode = engine::Canvas::RenderMode::WorldSpace;
   GameObject* bar = GameObject::create("Fill", canvas);
   bar->addComponent<engine::RectTransform>()->size = {120, 20};
   auto* fill = bar->addComponent<engine::Slider>();
+  fill->minValue = ToolCanvas::kStartsAt;
   fill->maxValue = 1.0f;
   fill->color = glm::vec4(1.0f, 0.8f, 0.2f, 1.0f);
   bar->setActive(false);
@@ -168,7 +191,81 @@ GameObject* buildTool(GameObject* carrier, const char* name, const assets::ToolM
   return tool;
 }
 
-// The tool rig: the carrier the mover places, the five tools and the drag handle.
+// A small burst thrown from the tool's tip: cut hair, or the tattoo needle's ink.
+engine::ParticleSystem* tipBurst(GameObject* parent, const char* name, const glm::vec4& colour, int count) {
+  auto* ps = GameObject::create(name, parent)->addComponent<engine::ParticleSystem>();
+  ps->emitCount = count;
+  ps->startColor = colour;
+  ps->startSize = 0.012f;
+  ps->startSpeed = 0.6f;
+  ps->startLifetime = 0.6f;
+  ps->spreadAngle = 60.0f;
+  ps->duration = 0.5f;
+  return ps;
+}
+
+// What a tool does where it touches: its contact box at the tip, on while the tool is held.
+TrimmerScript* toolContacts(GameObject* tool, MoverScript* mover, engine::ParticleSystem* burst, bool contactBox) {
+  auto* contacts = tool->addComponent<TrimmerScript>();
+  contacts->mscript = mover;
+  contacts->toolCanvas = tool->getComponent<ToolCanvas>();
+  contacts->hairParticle_1 = burst;
+  if (contactBox) {
+    auto* box = tool->addComponent<engine::BoxCollider>();
+    box->size = glm::vec3(0.045f, 0.05f, 0.045f);
+    box->center = glm::vec3(0.0f, 0.012f, 0.0f);
+    box->setTrigger(true);
+    box->setEnabled(false);
+    contacts->boxCollider = box;
+  }
+  return contacts;
+}
+
+// The razor's two clips: it swings out as it is taken and snaps back as it is let go.
+void razorClips(GameObject* razor) {
+  auto* animation = razor->addComponent<engine::Animation>();
+  engine::Animation::Clip open;
+  open.name = "RazorAnimationOpen";
+  open.rotation = {{0.0f, glm::vec3(0.0f, 0.0f, 35.0f)}, {0.2f, glm::vec3(0.0f)}};
+  animation->addClip(open);
+  engine::Animation::Clip close;
+  close.name = "RazorAnimationClose";
+  close.rotation = {{0.0f, glm::vec3(0.0f)}, {0.1f, glm::vec3(0.0f, 0.0f, 20.0f)}, {0.25f, glm::vec3(0.0f)}};
+  animation->addClip(close);
+}
+
+// The drag pad that turns the orbiting camera: the whole play screen under its buttons. Its own
+// canvas sorts below the play interface, so every button wins a press over it.
+CameraLookPanel* buildLookPanel(GameManager& gm) {
+  GameObject* parent = gm.gameCanvas.get();
+  if (!parent) {
+    engine::Log::error("Salon: no play interface for the camera look panel");
+    return nullptr;
+  }
+  GameObject* pad = &ui::panel(parent, "CameraLookPanel", ui::Place{{0.5f, 0.5f}, {0, 0}, {720, 1280}},
+                               glm::vec4(0.0f), true)->gameObject();
+  pad->addComponent<engine::Canvas>()->sortingOrder = -1;
+  return pad->addComponent<CameraLookPanel>();
+}
+
+// The orbit the play camera follows once the camera rig drives it, turned by the look panel.
+void buildFreeLook(GameManager& gm, CameraLookPanel* panel) {
+  GameObject* camera = gm.FreeLookCamera.get();
+  if (!camera) return;
+  GameObject* body = gm.Charcter ? gm.Charcter->findChild("Body") : nullptr;
+  GameObject* head = body ? body->findChild("Head") : nullptr;
+  auto* feeder = camera->addComponent<rig::TouchInputFeeder>();
+  auto* orbit = camera->addComponent<rig::FreeLook>();
+  orbit->target = head;
+  // The same lens as the play camera, so handing over to the rig does not zoom.
+  if (auto* lens = camera->getComponent<rig::VirtualCamera>(); lens && gm.gameCamera)
+    lens->fieldOfView = gm.gameCamera->fieldOfView;
+  feeder->source = panel;
+  feeder->freeLook = orbit;
+}
+
+// The tool rig: the carrier the mover places, the five tools with their contacts, the tattoo
+// tool's painting object, the drag handle, the camera look panel and the free-look orbit.
 void buildToolRig(GameManager& gm, engine::Camera* cam) {
   GameObject* rig = GameObject::create("ToolRig");
   auto* mover = rig->addComponent<MoverScript>();
@@ -182,34 +279,66 @@ void buildToolRig(GameManager& gm, engine::Camera* cam) {
                                       }};
   GameObject* carrier = GameObject::create("ToolCarrier", rig);
   mover->objectToPlace = carrier;
+  engine::ParticleSystem* hair = tipBurst(carrier, "HairParticle", glm::vec4(0.35f, 0.24f, 0.16f, 1.0f), 14);
 
   const assets::ToolMeshes meshes[core::ToolSlot::Count] = {assets::trimmer(), assets::razor(), assets::maskPaste(),
                                                             assets::colourBrush(), assets::tattooMachine()};
   const char* const names[core::ToolSlot::Count] = {"Trimmer", "Razor", "MaskPaste", "ColourBrush", "TattooTool"};
   // How each tool is held: rest place (viewport x, y, distance), rest angles, finger offset, reach.
-  const glm::vec3 rest[core::ToolSlot::Count] = {{0.82f, 0.3f, 0.6f}, {0.82f, 0.3f, 0.6f}, {0.8f, 0.32f, 0.6f},
-                                                 {0.8f, 0.32f, 0.6f}, {0.8f, 0.3f, 0.6f}};
+  // The rest distance matches the reach, so a tool taken from rest moves in the plane it
+  // meets the face in; the rest place is low enough to be out of the head's range.
+  const glm::vec3 rest[core::ToolSlot::Count] = {{0.82f, 0.2f, kToolReach}, {0.82f, 0.2f, kToolReach},
+                                                 {0.8f, 0.22f, kToolReach}, {0.8f, 0.22f, kToolReach},
+                                                 {0.8f, 0.2f, kToolReach}};
   for (int s = 0; s < core::ToolSlot::Count; ++s) {
     core::Tool& t = gm.tools[std::size_t(s)];
     t.toolObject = buildTool(carrier, names[s], meshes[s], mover);
     t.positionOffset = rest[s];
     t.rotationOffset = glm::vec3(-20.0f, 0.0f, 15.0f);
     t.PointOffset = glm::vec3(0.0f, 60.0f, 0.0f);
-    t.distance = 0.7f;
+    t.distance = kToolReach;
   }
-  // The tattoo tool's painting object.
-  GameObject* paintGo = GameObject::create("PaintGO", gm.tools[core::ToolSlot::TattooTool].toolObject.get());
-  gm.TattooToolPaint = paintGo->addComponent<paint::PaintSphere>();
+  for (int s = 0; s < core::ToolSlot::TattooTool; ++s)
+    toolContacts(gm.tools[std::size_t(s)].toolObject.get(), mover, hair, true);
+  razorClips(gm.tools[core::ToolSlot::Razor].toolObject.get());
+
+  // The tattoo tool paints instead of touching pieces: its painting object strokes the skin.
+  GameObject* tattoo = gm.tools[core::ToolSlot::TattooTool].toolObject.get();
+  engine::ParticleSystem* ink = tipBurst(tattoo, "InkParticle", glm::vec4(0.1f, 0.1f, 0.14f, 0.8f), 4);
+  TrimmerScript* needle = toolContacts(tattoo, mover, ink, false);
+  GameObject* paintGo = GameObject::create("PaintGO", tattoo);
+  auto* sphere = paintGo->addComponent<paint::PaintSphere>();
+  auto* painter = paintGo->addComponent<ToolPainter>();
+  painter->mover = mover;
+  painter->paintsphere = sphere;
+  painter->trimmer = needle;
+  needle->PaintGO = paintGo;
+  needle->paintsphere = sphere;
+  gm.TattooToolPaint = sphere;
   paintGo->setActive(false);
 
-  // The drag handle: pressed to take the tool; its trigger tells when the head is in range.
+  // The drag handle at the tool's tip: pressed to take the tool; its trigger tells when the
+  // head is in range.
   GameObject* handle = GameObject::create("ObjectDragger", carrier);
   auto* range = handle->addComponent<engine::SphereCollider>();
-  range->radius = 0.06f;
+  range->radius = kHandleRange;
   range->setTrigger(true);
+  auto* dragger = handle->addComponent<Dragger>();
+  dragger->mscript = mover;
   gm.ObjectDraggerGO = handle;
+
+  CameraLookPanel* panel = buildLookPanel(gm);
+  dragger->cRotator = panel;
+  buildFreeLook(gm, panel);
 }
 
+// The required-look model turns on its pedestal with the finger: the spawn point rides the
+// rotator, so the model it holds turns with it.
+void buildLookRotator(GameManager& gm) {
+  if (!gm.Rotator) return;
+  gm.Rotator->addComponent<ObjectRotator>()->rotationSpeed = 300.0f;
+  if (gm.spawnPoint) gm.spawnPoint->transform().setParent(&gm.Rotator->transform(), false);
+}
 
 // A stage with its own camera drawn over the salon view, and a screen canvas.
 GameObject* stage(const char* name, const glm::vec3& at, GameObject*& canvasOut) {
@@ -232,6 +361,8 @@ GameObject* stage(const char* name, const glm::vec3& at, GameObject*& canvasOut)
 void buildOpeningCutScene(GameManager& gm) {
   GameObject* cut = GameObject::create("StartCutScene");
   gm.StartCutScene = cut;
+  // The cut-scene camera lives with the cut-scene, so it is live only while the opening runs.
+  if (gm.VCamera) gm.VCamera->transform().setParent(&cut->transform());
   GameObject* walker = GameObject::create("ArrivingCustomer", cut);
   salon::buildCustomer(walker, false);
   auto* walk = walker->addComponent<engine::Animation>();
@@ -283,41 +414,41 @@ void buildLevels(GameManager& gm, const leveldata::Catalogue& catalogue, const s
   };
   auto* skin = customer.head->getComponent<paint::PaintableTexture>();
   for (std::size_t i = 0; i < catalogue.levels.size(); ++i) {
-    const leveldata::LevelSpec& spec = catalogue.levels[i];
+    const leveldata::LevelSpec& authored = catalogue.levels[i];
     core::Level lvl;
-    lvl.selectLevelType = spec.type;
-    lvl.requiredPercentage = spec.required;
-    lvl.requiredTattoPercentage = spec.requiredTattoo;
-    lvl.shouldBeKeptEnabled = refs(customer.select(spec.keep));
-    switch (spec.type) {
-      case core::LevelType::HairCutting: lvl.shouldBeDisabled = refs(customer.select(spec.cut)); break;
-      case core::LevelType::Masking: lvl.shouldBeDisabled = refs(customer.select(spec.mask)); break;
-      case core::LevelType::Tattoo: lvl.shouldBeDisabled = refs(customer.select(spec.hide)); break;
+    lvl.selectLevelType = authored.type;
+    lvl.requiredPercentage = authored.required;
+    lvl.requiredTattoPercentage = authored.requiredTattoo;
+    lvl.shouldBeKeptEnabled = refs(customer.select(authored.keep));
+    switch (authored.type) {
+      case core::LevelType::HairCutting: lvl.shouldBeDisabled = refs(customer.select(authored.cut)); break;
+      case core::LevelType::Masking: lvl.shouldBeDisabled = refs(customer.select(authored.mask)); break;
+      case core::LevelType::Tattoo: lvl.shouldBeDisabled = refs(customer.select(authored.hide)); break;
       case core::LevelType::Colour: break;
     }
-    lvl.ColouredHair = refs(customer.select(spec.colour));
-    for (const int design : spec.tattoos) {
+    lvl.ColouredHair = refs(customer.select(authored.colour));
+    for (const int design : authored.tattoos) {
       lvl.BeforeTattoo.push_back(assets::tattooBefore(design));
       lvl.AfterTattoo.push_back(assets::tattooAfter(design));
-      if (spec.type == core::LevelType::Tattoo) lvl.ObjectiveSpriteForOthers.push_back(assets::tattooObjectiveSprite(design));
+      if (authored.type == core::LevelType::Tattoo) lvl.ObjectiveSpriteForOthers.push_back(assets::tattooObjectiveSprite(design));
     }
-    if (spec.type == core::LevelType::Colour)
+    if (authored.type == core::LevelType::Colour)
       for (int c = 0; c < assets::paletteSize(); ++c) lvl.ObjectiveSpriteForOthers.push_back(assets::hairSwatchSprite(c));
     lvl.ObjectiveSpriteForCutting_Mask =
-        spec.type == core::LevelType::Masking ? assets::maskObjectiveSprite() : assets::cutObjectiveSprite();
+        authored.type == core::LevelType::Masking ? assets::maskObjectiveSprite() : assets::cutObjectiveSprite();
     lvl.paintableTexture = skin;
-    lvl.ColorCheck = spec.colorCheck;
+    lvl.ColorCheck = authored.colorCheck;
     lvl.RequiredTattoGO = tattooGuide;
     lvl.RequiredColor = std::make_shared<engine::Material>(*assets::hairColourMaterial(int(i) % assets::paletteSize()));
-    lvl.hasShortHair = spec.shortHair;
-    lvl.hasShortBeard = spec.shortBeard;
-    lvl.selectMaskColor = spec.maskColor;
-    lvl.bodyTexture = bodyTexture(spec.bodyTone);
-    lvl.TattooToolPos = spec.tattooToolPos;
-    lvl.TattooToolRotc = spec.tattooToolRot;
-    lvl.tattoopositionOffset = spec.tattooRestPos;
-    lvl.tattoorotationOffset = spec.tattooRestRot;
-    lvl.RazorNeed = spec.razor;
+    lvl.hasShortHair = authored.shortHair;
+    lvl.hasShortBeard = authored.shortBeard;
+    lvl.selectMaskColor = authored.maskColor;
+    lvl.bodyTexture = bodyTexture(authored.bodyTone);
+    lvl.TattooToolPos = authored.tattooToolPos;
+    lvl.TattooToolRotc = authored.tattooToolRot;
+    lvl.tattoopositionOffset = authored.tattooRestPos;
+    lvl.tattoorotationOffset = authored.tattooRestRot;
+    lvl.RazorNeed = authored.razor;
     gm.levels.push_back(std::move(lvl));
   }
   gm.LvlClr = catalogue.LvlClr;
@@ -374,10 +505,10 @@ void buildSalon() {
 
   // The finished look of every level, as a model to show and as the ending's customer.
   for (std::size_t i = 0; i < data.catalogue.levels.size(); ++i) {
-    const leveldata::LevelSpec spec = data.catalogue.levels[i];
-    gm->requiredLooks.push_back(engine::Template{"RequiredLook" + std::to_string(i), [spec, i](GameObject& root) {
+    const leveldata::LevelSpec authored = data.catalogue.levels[i];
+    gm->requiredLooks.push_back(engine::Template{"RequiredLook" + std::to_string(i), [authored, i](GameObject& root) {
                                                    const salon::Customer model = salon::buildCustomer(&root, false);
-                                                   salon::dressFinishedLook(model, spec, int(i));
+                                                   salon::dressFinishedLook(model, authored, int(i));
                                                  }});
   }
 
@@ -389,6 +520,7 @@ void buildSalon() {
   spawn->transform().setLocalRotation(glm::quat(1, 0, 0, 0));
   gm->spawnPoint = spawn;
   gm->Rotator = GameObject::create("Rotator", look);
+  buildLookRotator(*gm);
   ui::text(lookCanvas, "Heading", ui::Place{{0.5f, 1.0f}, {0, -120}, {640, 100}}, "Make this look!", 60)->bold = true;
   ui::button(lookCanvas, "StartButton", ui::Place{{0.5f, 0.0f}, {0, 160}, {320, 120}}, "Start",
              "GameManager.StartGameAgain", engine::reflect::handler(*gm, "StartGameAgain"),

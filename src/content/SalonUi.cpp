@@ -1,6 +1,8 @@
 #include "content/SalonUi.h"
 
 #include "content/UiBuilder.h"
+#include "content/assets/Palette.h"
+#include "content/assets/Sprites.h"
 #include "level/GameManager.h"
 #include "platform/engine/Animation.h"
 #include "platform/engine/GameObject.h"
@@ -149,10 +151,14 @@ void buildUi(GameManager& gm, int tattooChoices, int paletteSize) {
   }
   engine::GameObject* colours = popup(root, "ColorSelection", "Pick a colour");
   gm.ColorSelection = colours;
-  for (int i = 0; i < paletteSize; ++i)
-    control(gm, colours, "Colour" + std::to_string(i),
-            Place{{0.5f, 0.5f}, {float(i % 3 - 1) * 180.0f, i < 3 ? 60.0f : -130.0f}, {150, 150}}, "", "SelectColour",
-            glm::vec4(1.0f), {number(i)});
+  // Four swatches a row.
+  for (int i = 0; i < paletteSize; ++i) {
+    engine::Button* swatch =
+        control(gm, colours, "Colour" + std::to_string(i),
+                Place{{0.5f, 0.5f}, {(float(i % 4) - 1.5f) * 140.0f, 60.0f - float(i / 4) * 160.0f}, {125, 125}}, "",
+                "SelectColour", assets::hairColour(i), {number(i)});
+    swatch->gameObject().getComponent<engine::Image>()->sprite = assets::hairSwatchSprite(i);
+  }
 
   // ---- tattoo tutorial: the first child of its first child is held back for 10 s ----
   engine::GameObject* tutorial =

@@ -123,7 +123,7 @@ TEST_F(SimRunnerTest, ScriptErrorsExitTwoNamingTheLine) {
       {"quit\n# the end\nrun 1\n", 2, "line 3: run 1: the application closed at line 1"},
       {"scene Sandbox\nprint level.requiredPercentage\n", 2, "line 2: print level.requiredPercentage: level:"},
       // Commands whose subsystems arrive later.
-      {"grab\n", 2, "grab is not available yet"},
+      {"net on\n", 2, "net is not available yet"},
       {"ads fill banner yes\n", 2, "ads is not available yet"},
       {"expect ad banner showing\n", 2, "expect ad is not available yet"},
       {"expect event level_start\n", 2, "not available yet"},

@@ -1,0 +1,154 @@
+// The finger on the tool: grab the drag handle, move onto a piece, sweep a surface, let go.
+// They press and move the real pointer over the real camera, one frame per pointer event, so
+// the handle, the mover, the gauge and the contacts all see what a finger would give them.
+#include <algorithm>
+#include <cmath>
+
+#include <glm/glm.hpp>
+
+#include "content/Game.h"
+#include "level/GameManager.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Collider.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/Mesh.h"
+#include "platform/engine/Physics.h"
+#include "platform/engine/Reflection.h"
+#include "platform/engine/Renderer.h"
+#include "sim/SimRunner.h"
+#include "tools/MoverScript.h"
+
+namespace {
+
+constexpr int kHoverFrames = 12;      // frames a hover takes to reach its object
+constexpr float kSweepStep = 32.0f;   // pixels between the raster's points and rows
+constexpr float kFar = 1000.0f;       // how far a sweep looks for the surface
+
+// The object an address names: itself, or the object that carries the component.
+engine::GameObject* objectOf(const engine::reflect::Node& node) {
+  if (!node.object) return nullptr;
+  if (auto* go = dynamic_cast<engine::GameObject*>(node.object)) return go;
+  return &static_cast<engine::Component*>(node.object)->gameObject();
+}
+
+// The tool's offset from the finger, when a tool is in hand: the finger goes that much below
+// the spot it means, so the tool itself lands on it.
+glm::vec2 fingerOffset() {
+  const GameManager* gm = GameManager::instance.get();
+  if (!gm || !gm->toolSelected || !gm->moverScript) return glm::vec2(0.0f);
+  return glm::vec2(gm->moverScript->pointOffset);
+}
+
+// Corners of the object's drawn mesh, else of its box, else its position, in world space.
+std::vector<glm::vec3> outline(const engine::GameObject& go) {
+  glm::vec3 lo(0.0f), hi(0.0f);
+  if (const auto* r = go.getComponent<engine::MeshRenderer>(); r && r->mesh && !r->mesh->vertices->empty()) {
+    lo = r->mesh->boundsMin();
+    hi = r->mesh->boundsMax();
+  } else if (const auto* box = go.getComponent<engine::BoxCollider>()) {
+    lo = box->center - box->size * 0.5f;
+    hi = box->center + box->size * 0.5f;
+  }
+  std::vector<glm::vec3> corners;
+  for (int i = 0; i < 8; ++i)
+    corners.push_back(go.transform().transformPoint(glm::vec3(i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z)));
+  return corners;
+}
+
+}  // namespace
+
+// Presses the finger on the tool's drag handle where the camera shows it.
+SimRunner::Outcome SimRunner::grab(const Args&) {
+  const GameManager* gm = GameManager::instance.get();
+  const std::string wanted = "an active drag handle";
+  if (!gm) return failed(wanted, "no GameManager");
+  const engine::GameObject* handle = gm->ObjectDraggerGO.get();
+  if (!handle) return failed(wanted, "none");
+  if (!handle->activeInHierarchy()) return failed(wanted, "inactive");
+  const engine::Camera* camera = engine::Camera::main();
+  if (!camera) return failed(wanted + " in view", "no main camera");
+  const glm::vec3 at = camera->worldToScreenPoint(handle->transform().position());
+  if (at.z <= 0.0f) return failed(wanted + " in view", "behind the camera");
+  game_->engine().input().pointerDown(glm::vec2(at));
+  advanceFrames(1);
+  if (gm->moverScript && !gm->moverScript->isHolding)
+    return failed("the tool held", "the press missed the handle at " + engine::reflect::formatNumber(at.x) + " " +
+                                       engine::reflect::formatNumber(at.y));
+  return done();
+}
+
+// Moves the finger over a few frames until the tool in hand (or the bare finger) is on the
+// object's screen point.
+SimRunner::Outcome SimRunner::hover(const Args& args) {
+  engine::reflect::Node node;
+  std::string why;
+  if (!resolve(args[0].text, node, why)) return error(why);
+  if (node.none) return failed("an object", "none");
+  const engine::GameObject* go = objectOf(node);
+  if (!go) return error(args[0].text + " is not an object");
+  const engine::Camera* camera = engine::Camera::main();
+  if (!camera) return failed("a main camera", "none");
+  const glm::vec3 at = camera->worldToScreenPoint(go->transform().position());
+  if (at.z <= 0.0f) return failed(args[0].text + " in view", "behind the camera");
+  engine::Input& input = game_->engine().input();
+  const glm::vec2 from = input.mousePosition(), to = glm::vec2(at) - fingerOffset();
+  for (int i = 1; i <= kHoverFrames && closedAtLine_ == 0; ++i) {
+    input.pointerMove(from + (to - from) * (float(i) / float(kHoverFrames)));
+    advanceFrames(1);
+  }
+  return done();
+}
+
+// With the tool held, moves it across the object's visible surface in rows, back and forth,
+// one point a frame; only points where the camera sees the object's own collider are visited.
+SimRunner::Outcome SimRunner::sweep(const Args& args) {
+  engine::reflect::Node node;
+  std::string why;
+  if (!resolve(args[0].text, node, why)) return error(why);
+  if (node.none) return failed("an object", "none");
+  const engine::GameObject* go = objectOf(node);
+  if (!go) return error(args[0].text + " is not an object");
+  engine::Engine& engine = game_->engine();
+  engine::Input& input = engine.input();
+  if (!input.getMouseButton(0)) return failed("the tool held", "the finger up");
+  const engine::Camera* camera = engine::Camera::main();
+  if (!camera) return failed("a main camera", "none");
+
+  glm::vec2 lo(1e9f), hi(-1e9f);
+  for (const glm::vec3& corner : outline(*go)) {
+    const glm::vec3 s = camera->worldToScreenPoint(corner);
+    if (s.z <= 0.0f) continue;
+    lo = glm::min(lo, glm::vec2(s));
+    hi = glm::max(hi, glm::vec2(s));
+  }
+  lo = glm::max(lo, glm::vec2(0.0f));
+  hi = glm::min(hi, glm::vec2(float(camera->pixelWidth()), float(camera->pixelHeight())));
+  if (!(lo.x <= hi.x && lo.y <= hi.y)) return failed(args[0].text + " in view", "off screen");
+
+  const glm::vec2 offset = fingerOffset();
+  const std::uint32_t layer = 1u << go->layer();
+  int visited = 0, row = 0;
+  for (float y = lo.y; y <= hi.y && closedAtLine_ == 0; y += kSweepStep, ++row) {
+    for (int k = 0;; ++k) {
+      const float x = row % 2 == 0 ? lo.x + float(k) * kSweepStep : hi.x - float(k) * kSweepStep;
+      if (x < lo.x || x > hi.x || closedAtLine_ != 0) break;
+      // The point counts when the tool there would rest on this very object.
+      const engine::Ray ray = camera->screenPointToRay(glm::vec2(x, y));
+      const auto hit = engine.physics().raycast(ray.origin, ray.direction, kFar, layer, false);
+      if (!hit || !hit->collider || &hit->collider->gameObject() != go) continue;
+      input.pointerMove(glm::vec2(x, y) - offset);
+      advanceFrames(1);
+      ++visited;
+    }
+  }
+  if (visited == 0) return failed(args[0].text + " visible", "no point of it in view");
+  return done();
+}
+
+// Lifts the finger; one frame sees it.
+SimRunner::Outcome SimRunner::release(const Args&) {
+  game_->engine().input().pointerUp();
+  return advanceFrames(1);
+}
