@@ -59,8 +59,8 @@ constexpr int kBodyTones = 3;      // skin tones of the body texture
 
 // Where things stand in the room (metres; the customer faces -Z toward the camera).
 const glm::vec3 kCustomerAt{0.0f, 0.0f, 0.0f};
-const glm::vec3 kLookStageAt{4.0f, 0.0f, 0.0f};   // the required-look stage, off to the side
-const glm::vec3 kChoiceStageAt{-4.0f, 0.0f, 0.0f};  // the choice stage, the other side
+const glm::vec3 kLookStageAt{9.0f, 0.0f, 0.0f};    // the required-look stage, outside the room
+const glm::vec3 kChoiceStageAt{-9.0f, 0.0f, 0.0f};  // the choice stage, the other side
 
 engine::MeshRenderer* addRenderer(GameObject* go, std::shared_ptr<const engine::Mesh> mesh,
                                   std::shared_ptr<engine::Material> material) {
@@ -130,10 +130,15 @@ void buildRoom() {
   meshObject("Floor", room, assets::roomFloor(), assets::floorMaterial());
   meshObject("Walls", room, assets::roomWalls(), assets::wallPaintMaterial(0));
   meshObject("Ceiling", room, assets::roomCeiling(), assets::wallPaintMaterial(1));
-  // The wall behind the camera, which the mirror shows.
+  // The wall behind the camera with the salon's door and a poster: what the mirror shows.
+  const float frontZ = -assets::kRoomDepth * 0.5f;
   GameObject* front = meshObject("FrontWall", room, assets::quad(assets::kRoomWidth, assets::kRoomHeight),
-                                 assets::wallPaintMaterial(0), {0.0f, assets::kRoomHeight * 0.5f, -assets::kRoomDepth * 0.5f});
+                                 assets::wallPaintMaterial(0), {0.0f, assets::kRoomHeight * 0.5f, frontZ});
   front->transform().setLocalEulerAngles({0.0f, 180.0f, 0.0f});
+  meshObject("Door", room, assets::box({0.9f, 2.05f, 0.06f}), assets::woodMaterial(), {1.5f, 1.025f, frontZ + 0.03f});
+  GameObject* poster = meshObject("Poster", room, assets::quad(0.7f, 0.9f), assets::wallPaintMaterial(4),
+                                  {-0.9f, 1.6f, frontZ + 0.01f});
+  poster->transform().setLocalEulerAngles({0.0f, 180.0f, 0.0f});
   // The mirror hangs on the back wall beside the customer, facing the camera.
   GameObject* mirror = GameObject::create("Mirror", room);
   mirror->transform().setPosition({1.15f, 1.5f, assets::kRoomDepth * 0.5f - 0.02f});
@@ -242,7 +247,7 @@ CameraLookPanel* buildLookPanel(GameManager& gm) {
     engine::Log::error("Salon: no play interface for the camera look panel");
     return nullptr;
   }
-  GameObject* pad = &ui::panel(parent, "CameraLookPanel", ui::Place{{0.5f, 0.5f}, {0, 0}, {720, 1280}},
+  GameObject* pad = &ui::panel(parent, "CameraLookPanel", ui::fullScreen(),
                                glm::vec4(0.0f), true)->gameObject();
   pad->addComponent<engine::Canvas>()->sortingOrder = -1;
   return pad->addComponent<CameraLookPanel>();
@@ -344,9 +349,11 @@ void buildLookRotator(GameManager& gm) {
 GameObject* stage(const char* name, const glm::vec3& at, GameObject*& canvasOut) {
   GameObject* go = GameObject::create(name);
   go->transform().setPosition(at);
+  // Framed on the model's head and shoulders.
+  const float headY = assets::kChairSeatHeight + assets::headCentreOnBody().y;
   GameObject* camGo = GameObject::create("StageCamera", go);
-  camGo->transform().setLocalPosition({0.0f, 1.25f, -1.3f});
-  camGo->transform().lookAt(at + glm::vec3(0.0f, 1.05f, 0.0f));
+  camGo->transform().setLocalPosition({0.0f, headY + 0.02f, -1.5f});
+  camGo->transform().lookAt(at + glm::vec3(0.0f, headY - 0.08f, 0.0f));
   auto* cam = camGo->addComponent<engine::Camera>();
   cam->depth = 1.0f;
   cam->fieldOfView = 40.0f;

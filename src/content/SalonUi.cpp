@@ -39,7 +39,7 @@ engine::Button* control(GameManager& gm, engine::GameObject* parent, const std::
 
 // A full-screen cover with a heading.
 engine::GameObject* fullCover(engine::GameObject* parent, const std::string& name, const std::string& heading) {
-  engine::GameObject* go = &ui::panel(parent, name, Place{{0.5f, 0.5f}, {0, 0}, {720, 1280}}, kCover)->gameObject();
+  engine::GameObject* go = &ui::panel(parent, name, ui::fullScreen(), kCover)->gameObject();
   if (!heading.empty()) ui::text(go, "Heading", Place{{0.5f, 0.5f}, {0, 0}, {600, 120}}, heading, 56);
   go->setActive(false);
   return go;

@@ -26,7 +26,6 @@ using engine::GameObject;
 
 namespace {
 
-const glm::vec2 kFullScreen{720.0f, 1280.0f};              // layout units of the whole screen
 const glm::vec4 kSplashPink{0.98f, 0.72f, 0.78f, 1.0f};    // splash backdrop
 const glm::vec4 kCoverPlum{0.36f, 0.2f, 0.38f, 1.0f};      // loading covers
 const glm::vec4 kClear{1.0f, 1.0f, 1.0f, 0.0f};            // takes taps, shows nothing
@@ -37,11 +36,11 @@ const glm::vec4 kInk{0.3f, 0.12f, 0.24f, 1.0f};            // splash lettering
 SplashManager& buildSplashScreen() {
   GameObject* canvas = ui::canvas("SplashCanvas", 0);
   auto& splash = *canvas->addComponent<SplashManager>();
-  ui::panel(canvas, "Background", {{0.5f, 0.5f}, {0.0f, 0.0f}, kFullScreen}, kSplashPink, false);
+  ui::panel(canvas, "Background", ui::fullScreen(), kSplashPink, false);
   ui::text(canvas, "Title", {{0.5f, 0.62f}, {0.0f, 0.0f}, {640.0f, 140.0f}}, "Hair Salon", 96, kInk)->bold = true;
   ui::text(canvas, "Subtitle", {{0.5f, 0.55f}, {0.0f, 0.0f}, {640.0f, 60.0f}}, "Cut, mask, tattoo and colour", 40, kInk);
   const engine::Ref<SplashManager> self = &splash;
-  engine::Button* tap = ui::button(canvas, "TapToContinue", {{0.5f, 0.5f}, {0.0f, 0.0f}, kFullScreen}, "",
+  engine::Button* tap = ui::button(canvas, "TapToContinue", ui::fullScreen(), "",
                                    "SoundManager.ButtonTap", [] {
                                      if (SoundManager::instance) SoundManager::instance->ButtonTap();
                                    },
@@ -52,7 +51,7 @@ SplashManager& buildSplashScreen() {
   ui::text(canvas, "TapHint", {{0.5f, 0.2f}, {0.0f, 0.0f}, {640.0f, 60.0f}},
            "Tap to continue", 40, kInk);
 
-  engine::Image* cover = ui::panel(canvas, "LoadingPanel", {{0.5f, 0.5f}, {0.0f, 0.0f}, kFullScreen}, kCoverPlum);
+  engine::Image* cover = ui::panel(canvas, "LoadingPanel", ui::fullScreen(), kCoverPlum);
   ui::text(&cover->gameObject(), "Caption", {{0.5f, 0.45f}, {0.0f, 0.0f}, {640.0f, 80.0f}}, "Loading...", 56);
   cover->gameObject().setActive(false);
   splash.LoadingPanel = &cover->gameObject();
@@ -73,7 +72,7 @@ void buildLoader() {
   GameObject* root = GameObject::create("LoadingScreen");
   auto* loader = root->addComponent<LoadingScrpt>();
   GameObject* screen = ui::canvas("Screen", 100, root);
-  ui::panel(screen, "Backdrop", {{0.5f, 0.5f}, {0.0f, 0.0f}, kFullScreen}, kCoverPlum);
+  ui::panel(screen, "Backdrop", ui::fullScreen(), kCoverPlum);
   engine::Image* spinner = ui::panel(screen, "Spinner", {{0.5f, 0.5f}, {0.0f, 0.0f}, {120.0f, 120.0f}},
                                      glm::vec4(1.0f, 0.85f, 0.9f, 1.0f), false);
   auto* animation = spinner->gameObject().addComponent<engine::Animation>();

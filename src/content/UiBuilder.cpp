@@ -12,6 +12,7 @@ engine::GameObject* placed(engine::GameObject* parent, const std::string& name, 
   r->anchor = place.anchor;
   r->position = place.offset;
   r->size = place.size;
+  r->stretch = place.stretch;
   return go;
 }
 
@@ -28,7 +29,7 @@ engine::Image* panel(engine::GameObject* parent, const std::string& name, const 
   auto* image = placed(parent, name, place)->addComponent<engine::Image>();
   image->color = colour;
   image->raycastTarget = blocks;
-  image->rounded = true;
+  image->rounded = !place.stretch;
   return image;
 }
 

@@ -20,7 +20,16 @@ struct Place {
   glm::vec2 anchor{0.5f, 0.5f};  // point of the screen
   glm::vec2 offset{0.0f};        // centre offset from it, layout units
   glm::vec2 size{100.0f, 100.0f};  // layout units
+  bool stretch = false;            // fills the whole screen instead
 };
+
+// A place that fills the screen.
+inline Place fullScreen() {
+  Place p;
+  p.size = {720.0f, 1280.0f};
+  p.stretch = true;
+  return p;
+}
 
 // A screen canvas drawn above canvases of lower order.
 engine::GameObject* canvas(const std::string& name, int sortingOrder = 0, engine::GameObject* parent = nullptr);

@@ -23,6 +23,7 @@ Canvas* RectTransform::canvas() const {
 
 ScreenRect RectTransform::screenRect() const {
   const Screen& s = Engine::current().screen();
+  if (stretch) return ScreenRect{glm::vec2(0.0f), glm::vec2(float(s.width), float(s.height))};
   const Canvas* c = canvas();
   const float scale = c ? c->scaleFactor() : 1.0f;
   const glm::vec2 centre = anchor * glm::vec2(float(s.width), float(s.height)) + position * scale;

@@ -44,6 +44,7 @@ public:
   glm::vec2 anchor{0.5f, 0.5f};    // point of the canvas the widget hangs from
   glm::vec2 position{0.0f};        // centre offset from the anchor, layout units
   glm::vec2 size{100.0f, 100.0f};  // width and height, layout units
+  bool stretch = false;            // covers the whole screen whatever its shape (covers, backdrops)
 
   Canvas* canvas() const;
   ScreenRect screenRect() const;
