@@ -40,7 +40,7 @@ engine::Button* control(GameManager& gm, engine::GameObject* parent, const std::
 // A full-screen cover with a heading.
 engine::GameObject* fullCover(engine::GameObject* parent, const std::string& name, const std::string& heading) {
   engine::GameObject* go = &ui::panel(parent, name, ui::fullScreen(), kCover)->gameObject();
-  if (!heading.empty()) ui::text(go, "Heading", Place{{0.5f, 0.5f}, {0, 0}, {600, 120}}, heading, 56);
+  if (!heading.empty()) ui::text(go, "Heading", Place{{0.5f, 0.5f}, {0, 0}, {700, 120}}, heading, 52);
   go->setActive(false);
   return go;
 }
