@@ -1,0 +1,60 @@
+#pragma once
+#include <string>
+
+#include <glm/glm.hpp>
+
+struct ImFont;
+struct ImDrawList;
+class GpuCache;
+class SceneLists;
+namespace engine {
+class Camera;
+class Canvas;
+class Image;
+class Slider;
+class Text;
+class Widget;
+}  // namespace engine
+
+// Draws the object model's widgets through Dear ImGui, styled as a phone game: every text,
+// image, raw image and slider at its screen rectangle in the scene's order, buttons large and
+// rounded with a pressed look, texts in a clear face scaled to the window with a soft shadow;
+// world-space canvases (the tool's gauge) where their camera sees them; screen transitions
+// as full-screen fades on top. Presses are the engine's business: this only draws.
+class WidgetPainter {
+public:
+  WidgetPainter() = default;
+  ~WidgetPainter();
+  WidgetPainter(const WidgetPainter&) = delete;
+  WidgetPainter& operator=(const WidgetPainter&) = delete;
+
+  // Makes the ImGui context, its GL backend and the fonts; false, with `error`, on failure.
+  bool init(std::string& error);
+  // Draws this frame's widgets on a screen of `width` x `height` pixels; `pointer` is the
+  // mouse in screen pixels (origin lower left), for the hover look.
+  void draw(const SceneLists& scene, GpuCache& cache, int width, int height, const glm::vec2& pointer, float seconds);
+
+private:
+  // A screen point (origin lower left) in ImGui's top-down pixels.
+  glm::vec2 toImGui(const glm::vec2& p) const { return {p.x, float(height_) - p.y}; }
+  void drawText(ImDrawList& list, const engine::Text& text, const glm::vec2& min, const glm::vec2& max, float pixelsPerUnit);
+  void drawImage(ImDrawList& list, GpuCache& cache, const engine::Image& image, glm::vec2 min, glm::vec2 max,
+                 bool isButton, bool pressed, bool hovered, bool interactable);
+  void drawSlider(ImDrawList& list, const engine::Slider& slider, const glm::vec2& min, const glm::vec2& max);
+  // Draws one widget in the rectangle from `min` to `max`, ImGui pixels.
+  void drawWidget(ImDrawList& list, GpuCache& cache, const engine::Widget& widget, const glm::vec2& min,
+                  const glm::vec2& max, float pixelsPerUnit, bool isButton, bool pressed, bool hovered,
+                  bool interactable);
+  // The face for text of `pixels` height.
+  ImFont* fontFor(float pixels, bool bold) const;
+
+  bool ready_ = false;          // ImGui context and backend made
+  int width_ = 0;               // screen width this frame, pixels
+  int height_ = 0;              // screen height this frame, pixels
+  ImFont* regularSmall_ = nullptr;  // body face for small sizes
+  ImFont* regularLarge_ = nullptr;  // body face for large sizes
+  ImFont* boldSmall_ = nullptr;     // bold face for small sizes
+  ImFont* boldLarge_ = nullptr;     // bold face for large sizes
+  float smallPixels_ = 32.0f;       // rasterised size of the small faces
+  float largePixels_ = 72.0f;       // rasterised size of the large faces
+};

@@ -1,0 +1,156 @@
+// salon: the game in a window, with sound, the mouse or a finger as the player's finger.
+#include <SDL.h>
+#include <GL/glcorearb.h>
+#include <malloc.h>
+
+#include <chrono>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "content/Game.h"
+#include "core/PrefKeys.h"
+#include "desktop/AudioMixer.h"
+#include "desktop/DesktopOptions.h"
+#include "desktop/FrameStats.h"
+#include "desktop/GlRenderer.h"
+#include "desktop/InputFeeder.h"
+#include "desktop/SceneLists.h"
+#include "desktop/Screenshot.h"
+#include "desktop/WidgetPainter.h"
+#include "desktop/Window.h"
+#include "platform/device/Application.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Prefs.h"
+#include "platform/engine/Time.h"
+
+namespace {
+
+constexpr int kNoWindow = 3;           // exit code: there is no display to play on
+constexpr double kStep = 1.0 / 60.0;   // game time of a frame in screenshots and benchmarks
+
+using Seconds = std::chrono::duration<double>;
+double since(std::chrono::steady_clock::time_point t) { return Seconds(std::chrono::steady_clock::now() - t).count(); }
+
+// Keeps freed memory for the next frame: the software GL renderer takes and frees large
+// blocks for every draw, and handing them back to the system each time costs more than the draw.
+void keepFreedMemory() {
+  mallopt(M_MMAP_THRESHOLD, 128 << 20);
+  mallopt(M_TRIM_THRESHOLD, 512 << 20);
+  mallopt(M_TOP_PAD, 64 << 20);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // ---- options ----
+  std::string error;
+  const std::optional<DesktopOptions> options = DesktopOptions::parse({argv + 1, argv + argc}, error);
+  if (!options) {
+    std::cerr << "salon: " << error << "\n" << DesktopOptions::usage();
+    return 2;
+  }
+  if (options->help) {
+    std::cout << DesktopOptions::usage();
+    return 0;
+  }
+
+  // ---- initialise ----
+  keepFreedMemory();
+  Window window;
+  if (!window.open("Hair Salon", options->width, options->height, !options->fixedStep(), error)) {
+    std::cerr << "salon: " << error << "\n";
+    return kNoWindow;
+  }
+  GlRenderer renderer;
+  WidgetPainter widgets;
+  if (!renderer.init(error) || !widgets.init(error)) {
+    std::cerr << "salon: " << error << "\n";
+    return kNoWindow;
+  }
+  renderer.setMeasuring(options->benchmarkFrames > 0);
+  AudioMixer audio;
+  if (!audio.open(error)) std::cerr << "salon: " << error << "; playing without sound\n";
+
+  engine::SteadyClock realClock;
+  engine::ManualClock stepClock;
+  Game game(options->fixedStep() ? static_cast<engine::Clock&>(stepClock) : realClock, options->game);
+  engine::Engine& engine = game.engine();
+  engine.screen() = engine::Screen{window.pixelWidth(), window.pixelHeight()};
+  if (options->level >= 0) engine::Prefs::instance().setInt(PrefKeys::SelectedLevel, options->level);
+  if (options->scene.empty() ? !game.boot() : !game.startScene(options->scene)) {
+    std::cerr << "salon: there is no scene \"" << options->scene << "\"\n";
+    return 2;
+  }
+
+  InputFeeder input;
+  SceneLists scene;
+  const int framesToPlay = options->benchmarkFrames > 0 ? options->benchmarkFrames : options->frames;
+  FrameStats stats(framesToPlay);
+  bool running = true;
+  bool minimised = false;
+  int frame = 0;
+  double lastFrameSeconds = kStep;
+
+  // ---- loop ----
+  while (running) {
+    const auto frameBegan = std::chrono::steady_clock::now();
+
+    // Input: the window, the mouse and the fingers.
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+      if (event.type == SDL_QUIT) running = false;
+      if (event.type == SDL_WINDOWEVENT) {
+        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) window.updateSize();
+        if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) minimised = true;
+        if (event.window.event == SDL_WINDOWEVENT_RESTORED) minimised = false;
+        if (minimised != engine.paused()) game.setPaused(minimised);
+      }
+      input.handle(event, engine.input(), window.pixelWidth(), window.pixelHeight(), window.pixelsPerPoint());
+    }
+    if (minimised) {
+      SDL_WaitEventTimeout(nullptr, 100);
+      continue;
+    }
+
+    // Frame: the game moves on.
+    const auto logicBegan = std::chrono::steady_clock::now();
+    engine.screen() = engine::Screen{window.pixelWidth(), window.pixelHeight()};
+    if (options->fixedStep()) stepClock.advance(kStep);
+    engine.frame();
+    const double logic = since(logicBegan);
+
+    // Draw: the cameras, the widgets on top, the sound.
+    const auto renderBegan = std::chrono::steady_clock::now();
+    scene.gather(engine);
+    audio.update(scene.audio);
+    renderer.drawFrame(scene, window.pixelWidth(), window.pixelHeight());
+    widgets.draw(scene, renderer.cache(), window.pixelWidth(), window.pixelHeight(), input.pointer(),
+                 float(lastFrameSeconds));
+    if (options->benchmarkFrames > 0) glFinish();
+    const double render = since(renderBegan);
+    ++frame;
+    if (!options->screenshot.empty() && frame == options->frames) {
+      if (!writeScreenshot(options->screenshot, window.pixelWidth(), window.pixelHeight(), window.readPixels(), error)) {
+        std::cerr << "salon: " << error << "\n";
+        return 1;
+      }
+      std::cout << "salon: wrote " << options->screenshot << " after " << frame << " frames\n";
+      for (const GlRenderer::ScreenBox& m : renderer.mirrorsOnScreen())
+        std::cout << "salon: mirror " << m.name << " at " << m.left << " " << m.top << " " << m.right << " " << m.bottom
+                  << "\n";
+    }
+    window.present();
+
+    lastFrameSeconds = since(frameBegan);
+    if (options->benchmarkFrames > 0) stats.record(lastFrameSeconds, logic, render, renderer.mirrorSeconds());
+    if (framesToPlay > 0 && frame >= framesToPlay) running = false;
+    if (device::Application::quitRequested() || game.closed()) running = false;
+  }
+
+  // ---- shut down ----
+  game.quit();
+  if (options->benchmarkFrames > 0) stats.print(std::cout, window.pixelWidth(), window.pixelHeight());
+  return 0;
+}
