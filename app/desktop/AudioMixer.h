@@ -48,8 +48,11 @@ private:
     std::vector<std::uint8_t> bytes;        // the samples the chunk points at
   };
 
+  // What the mixer knows of `source`, with a channel of its own when one is free.
   SourceState& stateOf(engine::AudioSource& source);
+  // The mixer's copy of `clip`, converted on first use; null for a clip it cannot play.
   Mix_Chunk* chunkOf(const std::shared_ptr<engine::AudioClip>& clip);
+  // Lets go of a converted clip.
   void freeChunk(Chunk& chunk);
 
   bool open_ = false;                                  // the device is open

@@ -124,7 +124,6 @@ bool GlRenderer::init(std::string& error) {
 
   instanceData_.reserve(1024 * kInstanceFloats);
   particleData_.reserve(1024 * kParticleFloats);
-  mirrorsOnScreen_.reserve(8);
   for (Pass& pass : passes_) {
     pass.items.reserve(1024);
     pass.batches.reserve(256);
@@ -155,8 +154,7 @@ void GlRenderer::drawFrame(const SceneLists& scene, int width, int height) {
   screenWidth_ = width;
   screenHeight_ = height;
   collectTimers();
-  drawCalls_ = 0;
-  mirrorsOnScreen_.clear();
+  mirrorsShown_ = 0;
   for (engine::MeshRenderer* r : scene.renderers) r->isVisible = false;
 
   glEnable(GL_DEPTH_TEST);
@@ -288,12 +286,14 @@ void GlRenderer::drawCamera(engine::Camera& camera, const Area& area) {
     if (mirror) {
       mirrorArea_ = areaOf(*mesh, world, viewProjection);
       const bool onScreen = mirrorArea_.max.x > mirrorArea_.min.x && mirrorArea_.max.y > mirrorArea_.min.y;
-      if (onScreen && !camera.targetTexture && nesting_ == 1 && mirrorsOnScreen_.size() < mirrorsOnScreen_.capacity())
-        mirrorsOnScreen_.push_back(ScreenBox{go.name().c_str(),
-                                             int(std::floor((mirrorArea_.min.x * 0.5f + 0.5f) * float(screenWidth_))),
-                                             int(std::floor((0.5f - mirrorArea_.max.y * 0.5f) * float(screenHeight_))),
-                                             int(std::ceil((mirrorArea_.max.x * 0.5f + 0.5f) * float(screenWidth_))),
-                                             int(std::ceil((0.5f - mirrorArea_.min.y * 0.5f) * float(screenHeight_)))});
+      if (onScreen && !camera.targetTexture && nesting_ == 1 && mirrorsShown_ < mirrorsOnScreen_.size()) {
+        ScreenBox& box = mirrorsOnScreen_[mirrorsShown_++];
+        box.name = go.name();
+        box.left = int(std::floor((mirrorArea_.min.x * 0.5f + 0.5f) * float(screenWidth_)));
+        box.top = int(std::floor((0.5f - mirrorArea_.max.y * 0.5f) * float(screenHeight_)));
+        box.right = int(std::ceil((mirrorArea_.max.x * 0.5f + 0.5f) * float(screenWidth_)));
+        box.bottom = int(std::ceil((0.5f - mirrorArea_.min.y * 0.5f) * float(screenHeight_)));
+      }
     }
     for (std::size_t i = 0; i < go.components().size(); ++i) go.components()[i]->onWillRenderObject();
     mirrorArea_ = outerArea;
@@ -355,7 +355,6 @@ void GlRenderer::clearTarget(const engine::Camera& camera) {
   glDisable(GL_DEPTH_TEST);
   glBindVertexArray(emptyLayout_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
-  ++drawCalls_;
   glEnable(GL_DEPTH_TEST);
 }
 
@@ -520,7 +519,6 @@ void GlRenderer::drawItems(Pass& pass, const glm::mat4& viewProjection, const gl
     pointInstances(instanceBuffer_, batch.begin * kInstanceFloats * sizeof(float));
     glDrawElementsInstanced(GL_TRIANGLES, first.mesh->indexCount, GL_UNSIGNED_INT, nullptr,
                             GLsizei(batch.end - batch.begin));
-    ++drawCalls_;
   }
   glBindVertexArray(0);
   glDisable(GL_BLEND);
@@ -550,7 +548,6 @@ void GlRenderer::drawParticles(const engine::Camera& camera, const glm::mat4& vi
   glDisable(GL_CULL_FACE);
   glBindVertexArray(particleLayout_);
   glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, GLsizei(particleData_.size() / kParticleFloats));
-  ++drawCalls_;
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
@@ -570,7 +567,6 @@ void GlRenderer::drawVideos() {
     glUniform1f(videoShader_.uniform("uProgress"), progress);
     glBindVertexArray(emptyLayout_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
-    ++drawCalls_;
     glBindVertexArray(0);
     glEnable(GL_DEPTH_TEST);
   }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,7 @@ class GlRenderer : public render::RenderContext {
 public:
   // Where a mirror was on the screen, pixels from the top left.
   struct ScreenBox {
-    const char* name = "";  // the mirror's object; valid until the scene changes
+    std::string name;       // the mirror's object
     int left = 0, top = 0, right = 0, bottom = 0;  // edges, pixels
   };
 
@@ -46,10 +47,8 @@ public:
   void setMeasuring(bool on) { measuring_ = on; }
   // Seconds the GPU spent drawing reflections in the frame before the last one drawn.
   double mirrorSeconds() const { return mirrorSeconds_; }
-  // Draw calls of the last frame.
-  int drawCalls() const { return drawCalls_; }
   // The mirrors the last frame showed on the screen (the screenshot checks look there).
-  const std::vector<ScreenBox>& mirrorsOnScreen() const { return mirrorsOnScreen_; }
+  std::span<const ScreenBox> mirrorsOnScreen() const { return {mirrorsOnScreen_.data(), mirrorsShown_}; }
 
 private:
   // One mesh renderer's material slot to draw.
@@ -152,7 +151,7 @@ private:
   bool cullingMirror_ = false;                      // a mirror's components are hearing of the draw now
   GLuint timers_[kTimers] = {};                     // GPU timings of reflections
   int timersUsed_ = 0;                              // timings started this frame
-  std::vector<ScreenBox> mirrorsOnScreen_;          // mirrors drawn on the screen this frame
+  std::vector<ScreenBox> mirrorsOnScreen_ = std::vector<ScreenBox>(8);  // mirrors on the screen, first mirrorsShown_ this frame's
+  std::size_t mirrorsShown_ = 0;                    // mirrors drawn on the screen this frame
   double mirrorSeconds_ = 0.0;                      // reflection time of the frame
-  int drawCalls_ = 0;                               // draw calls of the frame
 };

@@ -72,10 +72,13 @@ private:
     bool dynamic = false;  // changed after its first upload: no mipmaps, rectangles only
   };
 
+  // Copies the mesh's vertices and triangles into its GL buffers.
   void upload(const engine::Mesh& mesh, GpuMesh& gpu);
+  // Frees a GL copy.
   static void release(GpuMesh& gpu);
   static void release(GpuTexture& gpu);
   static void release(GpuTarget& gpu);
+  // Makes a picture with a depth buffer to draw into; false when the driver refuses it.
   static bool build(GpuTarget& gpu, int width, int height, int depthBits);
 
   std::unordered_map<const void*, Entry<const engine::Mesh, GpuMesh>> meshes_;       // by original

@@ -15,8 +15,8 @@ public:
   bool build(const std::string& name, const std::string& vertex, const std::string& fragment, std::string& error);
   // Where a uniform lives; -1 when the shader does not use it.
   GLint uniform(const char* name) const;
+  // Makes this the program that draws.
   void use() const;
-  GLuint id() const { return program_; }
 
 private:
   GLuint program_ = 0;  // the linked program

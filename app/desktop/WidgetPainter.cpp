@@ -133,7 +133,7 @@ void WidgetPainter::draw(const SceneLists& scene, GpuCache& cache, int width, in
     const glm::vec2 min = toImGui({rect.min.x, rect.max.y}), max = toImGui({rect.max.x, rect.min.y});
     const bool isButton = item.button != nullptr;
     const bool interactable = isButton && item.button->interactable;
-    drawWidget(list, cache, *item.widget, min, max, item.canvas->scaleFactor(), isButton,
+    drawWidget(list, cache, *item.widget, *item.canvas, min, max, item.canvas->scaleFactor(), isButton,
                isButton && item.button->pressed(), isButton && rect.contains(pointer), interactable);
   }
 
@@ -157,7 +157,7 @@ void WidgetPainter::draw(const SceneLists& scene, GpuCache& cache, int width, in
         hi = glm::max(hi, glm::vec2(s));
       }
       if (behind || hi.x < 0.0f || hi.y < 0.0f || lo.x > float(width) || lo.y > float(height)) continue;
-      drawWidget(list, cache, *item.widget, toImGui({lo.x, hi.y}), toImGui({hi.x, lo.y}), (hi.y - lo.y) / rt->size.y,
+      drawWidget(list, cache, *item.widget, *item.canvas, toImGui({lo.x, hi.y}), toImGui({hi.x, lo.y}), (hi.y - lo.y) / rt->size.y,
                  false, false, false, false);
     }
 
@@ -172,14 +172,30 @@ void WidgetPainter::draw(const SceneLists& scene, GpuCache& cache, int width, in
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }
 
-void WidgetPainter::drawWidget(ImDrawList& list, GpuCache& cache, const engine::Widget& widget, const glm::vec2& min,
-                               const glm::vec2& max, float pixelsPerUnit, bool isButton, bool pressed, bool hovered,
+void WidgetPainter::drawWidget(ImDrawList& list, GpuCache& cache, const engine::Widget& widget,
+                               const engine::Canvas& canvas, glm::vec2 min,
+                               glm::vec2 max, float pixelsPerUnit, bool isButton, bool pressed, bool hovered,
                                bool interactable) {
+  // The widget's transform under its canvas animates it: scale about its middle (a button's
+  // bounce) and, for pictures, a turn (the loading spinner).
+  const engine::Transform& t = widget.transform();
+  const engine::Transform& base = canvas.transform();
+  const glm::vec2 scale = glm::abs(glm::vec2(t.lossyScale() / glm::max(glm::abs(base.lossyScale()), glm::vec3(1e-6f))));
+  if (scale != glm::vec2(1.0f)) {
+    const glm::vec2 middle = (min + max) * 0.5f, half = (max - min) * 0.5f * scale;
+    min = middle - half;
+    max = middle + half;
+    pixelsPerUnit *= std::min(scale.x, scale.y);
+  }
   if (max.x <= min.x || max.y <= min.y) return;
   if (const auto* text = dynamic_cast<const engine::Text*>(&widget)) {
     drawText(list, *text, min, max, pixelsPerUnit);
   } else if (const auto* image = dynamic_cast<const engine::Image*>(&widget)) {
-    drawImage(list, cache, *image, min, max, isButton, pressed, hovered, interactable);
+    const float turn = glm::radians(engine::eulerFromQuat(glm::inverse(base.rotation()) * t.rotation()).z);
+    if (std::abs(std::sin(turn)) > 1e-3f || std::cos(turn) < 0.0f)
+      drawTurnedImage(list, cache, *image, min, max, turn);
+    else
+      drawImage(list, cache, *image, min, max, isButton, pressed, hovered, interactable);
   } else if (const auto* slider = dynamic_cast<const engine::Slider*>(&widget)) {
     drawSlider(list, *slider, min, max);
   } else if (const auto* raw = dynamic_cast<const engine::RawImage*>(&widget)) {
@@ -300,6 +316,26 @@ void WidgetPainter::drawImage(ImDrawList& list, GpuCache& cache, const engine::I
     // A soft shine over the top half of the key.
     list.AddRectFilled(im(min), ImVec2(max.x, min.y + (max.y - min.y) * 0.45f), IM_COL32(255, 255, 255, int(34 * tint.a)),
                        rounding, ImDrawFlags_RoundCornersTop);
+}
+
+void WidgetPainter::drawTurnedImage(ImDrawList& list, GpuCache& cache, const engine::Image& image, const glm::vec2& min,
+                                    const glm::vec2& max, float turn) {
+  if (image.color.a <= 0.0f) return;
+  // Counter-clockwise on a screen whose y runs up is clockwise in ImGui's rows from the top.
+  const glm::vec2 middle = (min + max) * 0.5f, half = (max - min) * 0.5f;
+  const float c = std::cos(turn), s = std::sin(turn);
+  const auto corner = [&](float x, float y) { return im(middle + glm::vec2(x * c + y * s, -x * s + y * c)); };
+  const ImVec2 a = corner(-half.x, -half.y), b = corner(half.x, -half.y), d = corner(half.x, half.y),
+               e = corner(-half.x, half.y);
+  if (image.sprite && image.sprite->texture)
+    if (const GLuint id = cache.texture(image.sprite->texture)) {
+      ImVec2 uv0, uv1;
+      spriteUv(*image.sprite, uv0, uv1);
+      list.AddImageQuad(reinterpret_cast<ImTextureID>(std::uintptr_t(id)), a, b, d, e, uv0, ImVec2(uv1.x, uv0.y), uv1,
+                        ImVec2(uv0.x, uv1.y), colour(image.color));
+      return;
+    }
+  list.AddQuadFilled(a, b, d, e, colour(image.color));
 }
 
 void WidgetPainter::drawSlider(ImDrawList& list, const engine::Slider& slider, const glm::vec2& min, const glm::vec2& max) {

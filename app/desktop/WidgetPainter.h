@@ -37,13 +37,19 @@ public:
 private:
   // A screen point (origin lower left) in ImGui's top-down pixels.
   glm::vec2 toImGui(const glm::vec2& p) const { return {p.x, float(height_) - p.y}; }
+  // A text centred on its box, broken into lines that fit, `pixelsPerUnit` pixels a layout unit.
   void drawText(ImDrawList& list, const engine::Text& text, const glm::vec2& min, const glm::vec2& max, float pixelsPerUnit);
+  // A picture or a block of colour, filled in part for gauges; a button's as a raised key.
   void drawImage(ImDrawList& list, GpuCache& cache, const engine::Image& image, glm::vec2 min, glm::vec2 max,
                  bool isButton, bool pressed, bool hovered, bool interactable);
+  // A picture turned by `turn` radians about its middle.
+  void drawTurnedImage(ImDrawList& list, GpuCache& cache, const engine::Image& image, const glm::vec2& min,
+                       const glm::vec2& max, float turn);
+  // A bar filled to the slider's value.
   void drawSlider(ImDrawList& list, const engine::Slider& slider, const glm::vec2& min, const glm::vec2& max);
-  // Draws one widget in the rectangle from `min` to `max`, ImGui pixels.
-  void drawWidget(ImDrawList& list, GpuCache& cache, const engine::Widget& widget, const glm::vec2& min,
-                  const glm::vec2& max, float pixelsPerUnit, bool isButton, bool pressed, bool hovered,
+  // Draws one widget of `canvas` in the rectangle from `min` to `max`, ImGui pixels.
+  void drawWidget(ImDrawList& list, GpuCache& cache, const engine::Widget& widget, const engine::Canvas& canvas,
+                  glm::vec2 min, glm::vec2 max, float pixelsPerUnit, bool isButton, bool pressed, bool hovered,
                   bool interactable);
   // The face for text of `pixels` height.
   ImFont* fontFor(float pixels, bool bold) const;

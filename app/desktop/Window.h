@@ -28,9 +28,6 @@ public:
   // Reads the picture back, RGBA rows from the top, for a screenshot.
   std::vector<unsigned char> readPixels() const;
 
-  SDL_Window* sdlWindow() const { return window_; }
-  SDL_GLContext glContext() const { return context_; }
-
 private:
   SDL_Window* window_ = nullptr;    // the SDL window
   SDL_GLContext context_ = nullptr; // its GL context

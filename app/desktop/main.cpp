@@ -41,6 +41,20 @@ void keepFreedMemory() {
   mallopt(M_TOP_PAD, 64 << 20);
 }
 
+// Writes the frame just drawn to `path` and says where the mirrors are on it; false on failure.
+bool saveScreenshot(const std::string& path, int frame, const Window& window, const GlRenderer& renderer) {
+  std::string error;
+  if (!writeScreenshot(path, window.pixelWidth(), window.pixelHeight(), window.readPixels(), error)) {
+    std::cerr << "salon: " << error << "\n";
+    return false;
+  }
+  std::cout << "salon: wrote " << path << " after " << frame << " frames\n";
+  for (const GlRenderer::ScreenBox& m : renderer.mirrorsOnScreen())
+    std::cout << "salon: mirror " << m.name << " at " << m.left << " " << m.top << " " << m.right << " " << m.bottom
+              << "\n";
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -131,16 +145,9 @@ int main(int argc, char** argv) {
     if (options->benchmarkFrames > 0) glFinish();
     const double render = since(renderBegan);
     ++frame;
-    if (!options->screenshot.empty() && frame == options->frames) {
-      if (!writeScreenshot(options->screenshot, window.pixelWidth(), window.pixelHeight(), window.readPixels(), error)) {
-        std::cerr << "salon: " << error << "\n";
-        return 1;
-      }
-      std::cout << "salon: wrote " << options->screenshot << " after " << frame << " frames\n";
-      for (const GlRenderer::ScreenBox& m : renderer.mirrorsOnScreen())
-        std::cout << "salon: mirror " << m.name << " at " << m.left << " " << m.top << " " << m.right << " " << m.bottom
-                  << "\n";
-    }
+    if (!options->screenshot.empty() && frame == options->frames &&
+        !saveScreenshot(options->screenshot, frame, window, renderer))
+      return 1;
     window.present();
 
     lastFrameSeconds = since(frameBegan);

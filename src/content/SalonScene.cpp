@@ -179,6 +179,7 @@ GameObject* buildTool(GameObject* carrier, const char* name, const assets::ToolM
   GameObject* canvas = GameObject::create("ToolCanvas", tool);
   auto* c = canvas->addComponent<engine::Canvas>();
   c->renderMode = engine::Canvas::RenderMode::WorldSpace;
+  c->worldUnitsPerPixel = 0.0008f;  // the 120-unit bar is about 10 cm beside the tool
   GameObject* bar = GameObject::create("Fill", canvas);
   bar->addComponent<engine::RectTransform>()->size = {120, 20};
   auto* fill = bar->addComponent<engine::Slider>();

@@ -200,10 +200,12 @@ void Engine::endBuild() {
 }
 
 void Engine::clearScene() {
-  std::vector<GameObject*> doomed;
+  // Handles, not pointers: a leaving object's hooks may destroy another root at once.
+  std::vector<Ref<GameObject>> doomed;
   for (const auto& root : roots_)
-    if (!root->survives_) doomed.push_back(root.get());
-  for (GameObject* o : doomed) o->destroyNow();
+    if (!root->survives_) doomed.emplace_back(root.get());
+  for (const Ref<GameObject>& o : doomed)
+    if (o) o->destroyNow();
 }
 
 void Engine::clearAll() {
