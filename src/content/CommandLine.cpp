@@ -1,0 +1,80 @@
+#include "content/CommandLine.h"
+
+#include <charconv>
+#include <cstdint>
+
+namespace {
+
+// A whole number in [min, max] written in full; nothing otherwise.
+template <class T>
+std::optional<T> wholeNumber(const std::string& text, T min, T max) {
+  T value{};
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (text.empty() || ec != std::errc() || ptr != end || value < min || value > max) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+bool CommandLine::next() {
+  if (!error.empty() || index_ >= args_.size()) return false;
+  flag_ = args_[index_++];
+  inline_.reset();
+  if (const std::size_t eq = flag_.find('='); flag_.rfind("--", 0) == 0 && eq != std::string::npos) {
+    inline_ = flag_.substr(eq + 1);
+    flag_.resize(eq);
+  }
+  return true;
+}
+
+std::optional<std::string> CommandLine::value() {
+  if (inline_) return inline_;
+  if (index_ < args_.size()) return args_[index_++];
+  error = flag_ + " needs a value";
+  return std::nullopt;
+}
+
+std::optional<std::string> CommandLine::text(const std::string& what) {
+  const auto v = value();
+  if (!v) return std::nullopt;
+  if (v->empty()) {
+    error = flag_ + " needs " + what;
+    return std::nullopt;
+  }
+  return v;
+}
+
+bool CommandLine::noValue() {
+  if (inline_) error = flag_ + " takes no value";
+  return !inline_;
+}
+
+std::optional<long long> CommandLine::number(long long min, long long max) {
+  const auto v = value();
+  if (!v) return std::nullopt;
+  const auto n = wholeNumber<long long>(*v, min, max);
+  if (!n)
+    error = flag_ + " needs a whole number from " + std::to_string(min) + " to " + std::to_string(max) + ", got \"" +
+            *v + "\"";
+  return n;
+}
+
+bool CommandLine::readGameFlag(GameOptions& options) {
+  if (flag_ == "--fresh") {
+    if (noValue()) options.fresh = true;
+  } else if (flag_ == "--data-dir") {
+    if (const auto v = text("a folder")) options.dataDir = *v;
+  } else if (flag_ == "--seed") {
+    const auto v = value();
+    if (!v) return true;
+    const auto seed = wholeNumber<std::uint64_t>(*v, 0, UINT64_MAX);
+    if (seed)
+      options.seed = *seed;
+    else
+      error = "--seed needs a whole number from 0, got \"" + *v + "\"";
+  } else {
+    return false;
+  }
+  return true;
+}
