@@ -12,6 +12,7 @@
 
 class Game;
 namespace engine {
+class GameObject;
 class ManualClock;
 }
 namespace engine::reflect {
@@ -82,6 +83,8 @@ private:
   static std::optional<long long> wholeNumber(std::string_view text);
   Outcome advanceFrames(long long frames);
   bool resolve(const std::string& address, engine::reflect::Node& node, std::string& why) const;
+  // The object an address names (itself, or the carrier of a component); a refusal otherwise.
+  std::optional<Outcome> targetOf(const std::string& address, const engine::GameObject*& target);
   std::optional<std::string> prefValue(const std::string& key) const;
 
   // ---- commands ----

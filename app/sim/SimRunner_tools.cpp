@@ -79,15 +79,22 @@ SimRunner::Outcome SimRunner::grab(const Args&) {
   return done();
 }
 
+std::optional<SimRunner::Outcome> SimRunner::targetOf(const std::string& address,
+                                                      const engine::GameObject*& target) {
+  engine::reflect::Node node;
+  std::string why;
+  if (!resolve(address, node, why)) return error(why);
+  if (node.none) return failed("an object", "none");
+  target = objectOf(node);
+  if (!target) return error(address + " is not an object");
+  return std::nullopt;
+}
+
 // Moves the finger over a few frames until the tool in hand (or the bare finger) is on the
 // object's screen point.
 SimRunner::Outcome SimRunner::hover(const Args& args) {
-  engine::reflect::Node node;
-  std::string why;
-  if (!resolve(args[0].text, node, why)) return error(why);
-  if (node.none) return failed("an object", "none");
-  const engine::GameObject* go = objectOf(node);
-  if (!go) return error(args[0].text + " is not an object");
+  const engine::GameObject* go = nullptr;
+  if (auto refusal = targetOf(args[0].text, go)) return *refusal;
   const engine::Camera* camera = engine::Camera::main();
   if (!camera) return failed("a main camera", "none");
   const glm::vec3 at = camera->worldToScreenPoint(go->transform().position());
@@ -104,12 +111,8 @@ SimRunner::Outcome SimRunner::hover(const Args& args) {
 // With the tool held, moves it across the object's visible surface in rows, back and forth,
 // one point a frame; only points where the camera sees the object's own collider are visited.
 SimRunner::Outcome SimRunner::sweep(const Args& args) {
-  engine::reflect::Node node;
-  std::string why;
-  if (!resolve(args[0].text, node, why)) return error(why);
-  if (node.none) return failed("an object", "none");
-  const engine::GameObject* go = objectOf(node);
-  if (!go) return error(args[0].text + " is not an object");
+  const engine::GameObject* go = nullptr;
+  if (auto refusal = targetOf(args[0].text, go)) return *refusal;
   engine::Engine& engine = game_->engine();
   engine::Input& input = engine.input();
   if (!input.getMouseButton(0)) return failed("the tool held", "the finger up");
