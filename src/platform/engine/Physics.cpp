@@ -30,12 +30,11 @@ void Physics::markMoved(GameObject& object) { moved_.emplace_back(&object); }
 
 void Physics::syncMoved() {
   if (moved_.empty()) return;
-  std::vector<Collider*> colliders;
   for (const Ref<GameObject>& ref : moved_) {
     if (!ref) continue;
-    colliders.clear();
-    collidersOf(*ref, colliders);
-    for (Collider* c : colliders) c->syncPose();
+    scratch_.clear();
+    collidersOf(*ref, scratch_);
+    for (Collider* c : scratch_) c->syncPose();
   }
   moved_.clear();
 }

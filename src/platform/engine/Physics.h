@@ -51,6 +51,7 @@ private:
   std::unique_ptr<PhysicsWorld> world_;      // collision world
   std::vector<Ref<GameObject>> moved_;       // objects whose colliders need a pose refresh
   std::vector<TriggerEvent> events_;         // scratch for one step's events
+  std::vector<Collider*> scratch_;           // colliders of one moved object, reused each step
 };
 
 }  // namespace engine
