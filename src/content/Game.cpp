@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "content/SalonScene.h"
-#include "content/SandboxScene.h"
 #include "content/SplashScene.h"
 #include "platform/device/Application.h"
 #include "platform/engine/Engine.h"
@@ -100,8 +99,6 @@ std::string Game::defaultDataDir() {
 
 void Game::registerScenes() {
   engine::SceneManager& scenes = engine_->scenes();
-  // The demo scene until the real ones arrive; loaded only by name.
-  scenes.registerScene(SandboxScene::kName, -1, &SandboxScene::build);
   SplashScene::registerScenes(scenes);
   content::registerSalonScene(scenes);
 }
