@@ -379,13 +379,23 @@ pref get nothing
   EXPECT_EQ(play("expect pref cash 600\nexpect pref volume 0.5\n").code, 0);
 }
 
-TEST_F(SimRunnerTest, FreshStartEmptiesTheDataFolder) {
+TEST_F(SimRunnerTest, FreshStartRemovesOnlyWhatTheGameWrote) {
   play("pref set cash int 500\n");
-  std::ofstream(dataDir / "stray.txt") << "left over";
+  // The game's own files beside a player's file and folder.
+  for (const char* name : {"StartTimeLog.txt", "salon.log.1", "prefs.db.damaged-20260101-120000", "notes.txt"})
+    std::ofstream(dataDir / name) << "written before";
+  fs::create_directory(dataDir / "photos");
+  std::ofstream(dataDir / "photos" / "prefs.db") << "a player's own";
   newProcess();
+  const std::size_t since = engine::Log::nextSerial();
   const Played p = play("expect pref cash absent\n", {"--fresh"});
   EXPECT_EQ(p.code, 0) << p.out << p.err;
-  EXPECT_FALSE(fs::exists(dataDir / "stray.txt"));
+  EXPECT_TRUE(engine::Log::contains("kept what the game did not write: notes.txt, photos", since) ||
+              engine::Log::contains("kept what the game did not write: photos, notes.txt", since));
+  for (const char* gone : {"StartTimeLog.txt", "salon.log.1", "prefs.db.damaged-20260101-120000"})
+    EXPECT_FALSE(fs::exists(dataDir / gone)) << gone;
+  EXPECT_TRUE(fs::exists(dataDir / "notes.txt"));
+  EXPECT_TRUE(fs::exists(dataDir / "photos" / "prefs.db"));
   EXPECT_TRUE(fs::exists(dataDir / "prefs.db"));
   EXPECT_TRUE(fs::exists(dataDir / "salon.log"));
 }
