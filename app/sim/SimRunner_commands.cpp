@@ -111,7 +111,9 @@ SimRunner::Outcome SimRunner::expectResult(const Args& args) {
   return compare(args[0], *lastResult_);
 }
 
-// Presses the button on an object, or on a component's object, as a finger would.
+// A finger's tap on a button: a press and a release at the centre of the button as drawn,
+// seen by one frame, through the same input as a real pointer. What lies on top there takes
+// the press; when that is not the button, the tap fails naming what took it.
 SimRunner::Outcome SimRunner::tap(const Args& args) {
   Node node;
   std::string why;
@@ -121,18 +123,28 @@ SimRunner::Outcome SimRunner::tap(const Args& args) {
   if (!node.object) return error(args[0].text + " is not an object");
   auto* go = dynamic_cast<engine::GameObject*>(node.object);
   if (!go) go = &static_cast<engine::Component*>(node.object)->gameObject();
-  auto* button = go->getComponent<engine::Button>();
+  const engine::Button* button = go->getComponent<engine::Button>();
   if (!button) return failed(wanted, "no button on " + shown(go->name()));
   if (!go->activeInHierarchy()) return failed(wanted, "inactive " + shown(go->name()));
   if (!button->enabled()) return failed(wanted, "disabled button on " + shown(go->name()));
   if (!button->interactable) return failed(wanted, "non-interactable " + shown(go->name()));
-  // A finger reaches only the topmost widget where it lands.
-  if (const auto* graphic = go->getComponent<engine::Widget>()) {
-    const engine::Component* top = game_->engine().input().widgetHandlerAt(graphic->screenRect().center());
-    if (top && top != button)
-      return failed(wanted, shown(go->name()) + " covered by " + shown(top->gameObject().name()));
-  }
-  button->click();
+  const std::string name = go->name();
+  const auto* rect = go->getComponent<engine::RectTransform>();
+  if (!rect) return failed(wanted + " on screen", shown(name) + " without a place on screen");
+  const glm::vec2 at = rect->screenRect().center();
+  engine::Input& input = game_->engine().input();
+  // The press goes to the topmost widget there; a cover without a handler still takes it.
+  const engine::Widget* top = input.widgetAt(at);
+  const engine::Component* taker = input.widgetHandlerAt(at);
+  const std::string takerName = taker ? taker->gameObject().name() : top ? top->gameObject().name() : std::string();
+  input.pointerMove(at);
+  input.pointerDown(at);
+  input.pointerUp();
+  if (Outcome o = advanceFrames(1); o.kind != Outcome::Kind::Done) return o;
+  if (taker != button)
+    return failed(wanted, shown(name) + " covered by " + (takerName.empty() ? "nothing" : shown(takerName)) +
+                              ", which took the press at " + engine::reflect::formatNumber(at.x) + " " +
+                              engine::reflect::formatNumber(at.y));
   return done();
 }
 

@@ -332,6 +332,29 @@ expect log "Sandbox: tap 2"
   });
 }
 
+TEST_F(SimRunnerTest, TapOnACoveredButtonGoesToTheCoverAndFailsNamingIt) {
+  // The pause cover lies over the whole play interface while the pause ad is prepared: a
+  // finger on the Look button lands on the cover, and the Look view does not open.
+  const Played p = play(R"(pref set SelectedLevel int 1
+scene "Gameplay 1"
+run 3.1
+tap GameManager.requiredLookObject.child[2].child[1]
+call GameManager.LevelPause
+tap GameManager.RequiredLookButton
+)");
+  EXPECT_EQ(p.code, 1) << p.out << p.err;
+  EXPECT_NE(p.out.find("RequiredLookButton covered by PauseGO, which took the press"), std::string::npos) << p.out;
+  const Played after = play(R"(pref set SelectedLevel int 1
+scene "Gameplay 1"
+run 3.1
+tap GameManager.requiredLookObject.child[2].child[1]
+tap GameManager.gameCanvas.child[8]
+expect GameManager.PauseGO active
+expect timescale 0
+)");
+  EXPECT_EQ(after.code, 0) << after.out << after.err;
+}
+
 TEST_F(SimRunnerTest, PointerPressesWhatIsUnderTheFinger) {
   // The sphere fills the screen's centre; the tap button sits low on the screen.
   const Played p = play(R"(scene Sandbox
