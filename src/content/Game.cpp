@@ -79,7 +79,10 @@ bool Game::startScene(const std::string& name) {
 
 void Game::setPaused(bool paused) {
   engine_->setPaused(paused);
-  if (paused) engine::Prefs::instance().flush();
+  if (paused) {
+    engine::Prefs::instance().flush();
+    Log::flush();
+  }
 }
 
 void Game::quit() {
