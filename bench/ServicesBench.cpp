@@ -149,15 +149,20 @@ void BM_FrameWithRemoteFetchInFlight(benchmark::State& state) {
   SilentServer server;
   std::vector<double> without, with;
   for (auto _ : state) {
-    for (int block = 0; block < 6; ++block) {
-      frames(500, without);
-      services::LocalRemoteConfig::Settings s;
-      s.source = server.url();
-      s.totalTimeoutSeconds = 600;
-      services::LocalRemoteConfig config(s, std::make_unique<services::ServiceQueue>(engine.mainThread(), clock));
-      config.fetch(0, {});
-      frames(500, with);
-      if (config.lastFetchStatus() != services::FetchStatus::Pending) state.SkipWithError("the fetch ended early");
+    // Blocks alternate which comes first, so drift on a shared machine falls on both sides.
+    for (int block = 0; block < 10; ++block) {
+      const bool fetchFirst = block % 2 == 1;
+      if (!fetchFirst) frames(1000, without);
+      {
+        services::LocalRemoteConfig::Settings s;
+        s.source = server.url();
+        s.totalTimeoutSeconds = 600;
+        services::LocalRemoteConfig config(s, std::make_unique<services::ServiceQueue>(engine.mainThread(), clock));
+        config.fetch(0, {});
+        frames(1000, with);
+        if (config.lastFetchStatus() != services::FetchStatus::Pending) state.SkipWithError("the fetch ended early");
+      }
+      if (fetchFirst) frames(1000, without);
     }
   }
   const double p99Without = percentile(without, 0.99);
