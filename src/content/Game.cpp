@@ -5,15 +5,23 @@
 #include <system_error>
 #include <vector>
 
+#include "ads/AdsManager.h"
 #include "content/SalonScene.h"
 #include "content/SandboxScene.h"
 #include "content/SplashScene.h"
 #include "platform/device/Application.h"
+#include "platform/device/Network.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Prefs.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/services/Analytics.h"
+#include "platform/services/FakeDependencyCheck.h"
+#include "platform/services/FakeRemoteConfig.h"
+#include "platform/services/Mediation.h"
+#include "platform/services/MemoryAnalytics.h"
+#include "platform/services/ScriptedMediation.h"
 
 namespace fs = std::filesystem;
 using engine::Log;
@@ -51,6 +59,7 @@ Game::Game(engine::Clock& clock, GameOptions options) : options_(std::move(optio
   Log::openFile((fs::path(options_.dataDir) / "salon.log").string());
   engine::Prefs::instance().open((fs::path(options_.dataDir) / "prefs.db").string());
   engine_ = std::make_unique<engine::Engine>(clock);
+  installServices();
   registerScenes();
   Log::info(std::string("Salon started on ") + platformName(options_.platform) + ", seed " +
             std::to_string(options_.seed) + ", data in " + options_.dataDir);
@@ -80,13 +89,19 @@ bool Game::startScene(const std::string& name) {
 
 void Game::setPaused(bool paused) {
   engine_->setPaused(paused);
-  if (paused) engine::Prefs::instance().flush();
+  // The mediation reports every change of the application's state to the ad controller.
+  services::Mediation::instance().setApplicationPaused(paused);
+  if (paused) {
+    engine::Prefs::instance().flush();
+    services::Analytics::instance().flush();
+  }
 }
 
 void Game::quit() {
   if (closed_) return;
   closed_ = true;
   Log::info("Salon closed");
+  services::Analytics::instance().flush();
   engine::Prefs::instance().close();
   Log::closeFile();
 }
@@ -96,6 +111,16 @@ std::string Game::defaultDataDir() {
   if (const char* home = std::getenv("HOME"); home && *home)
     return (fs::path(home) / ".local" / "share" / "salon").string();
   return (fs::current_path() / "salon-data").string();
+}
+
+void Game::installServices() {
+  // A new run: online, and no ad format started yet.
+  device::Network::reset();
+  AdsManager::resetRunFlags();
+  services::DependencyCheck::install(std::make_unique<services::FakeDependencyCheck>());
+  services::RemoteConfig::install(std::make_unique<services::FakeRemoteConfig>());
+  services::Analytics::install(std::make_unique<services::MemoryAnalytics>());
+  services::Mediation::install(std::make_unique<services::ScriptedMediation>());
 }
 
 void Game::registerScenes() {
