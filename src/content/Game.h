@@ -40,6 +40,8 @@ public:
   static std::string defaultDataDir();
 
 private:
+  // Gives this run fresh services: the dependency check, remote settings, analytics and ad mediation.
+  void installServices();
   // Adds every scene of the game to the engine's build.
   void registerScenes();
   // Makes the data folder, emptying it first for a fresh installation.
