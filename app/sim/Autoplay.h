@@ -88,6 +88,8 @@ private:
   bool takeTool(int slot, LevelRun& run);
   bool grabTool(LevelRun& run);
   void releaseTool();
+  void waitForRest();
+  bool onHandle(const glm::vec2& point) const;
   bool startTool(LevelRun& run);
   bool visitPieces(std::vector<Piece> targets, const std::vector<Piece>& kept, const Done& done, LevelRun& run);
   bool paintSkin(const Done& done, LevelRun& run);

@@ -45,6 +45,8 @@ constexpr int kMostOrbits = 6;           // camera turns a level may take
 constexpr int kDragFrames = 150;         // frames of one drag on the look panel
 constexpr float kDragPixels = 4.0f;      // pixels a frame the drag moves
 constexpr float kPaintRow = 22.0f;       // pixels between the tattoo tool's rows
+constexpr float kWellInView = 0.5f;      // a camera turn goes on until the piece faces it this much
+constexpr int kIgnoreRaycastLayer = 2;   // colliders on this layer never take the pointer
 
 // An oriented box in world space.
 struct Box {
@@ -211,17 +213,7 @@ bool Autoplay::grabTool(LevelRun& run) {
     run.why = "no tool handle";
     return false;
   }
-  // At rest: the carrier stops moving.
-  glm::vec3 last = mover->objectToPlace->transform().position();
-  int still = 0;
-  waitFor(
-      [&] {
-        const glm::vec3 now = mover->objectToPlace->transform().position();
-        still = glm::length(now - last) < 1e-4f ? still + 1 : 0;
-        last = now;
-        return still >= 3;
-      },
-      kRestWait);
+  waitForRest();
   engine::GameObject* toolObject = gm.ToolStore.get();
   const auto* contacts = toolObject ? toolObject->getComponent<TrimmerScript>() : nullptr;
   toolHasBox_ = contacts && contacts->boxCollider;
@@ -251,6 +243,34 @@ bool Autoplay::grabTool(LevelRun& run) {
     return false;
   }
   return true;
+}
+
+// Waits until the tool has glided back to its rest place: the carrier stops moving.
+void Autoplay::waitForRest() {
+  const MoverScript* mover = GameManager::instance ? GameManager::instance->moverScript.get() : nullptr;
+  if (!mover || !mover->objectToPlace) return;
+  glm::vec3 last = mover->objectToPlace->transform().position();
+  int still = 0;
+  waitFor(
+      [&] {
+        const glm::vec3 now = mover->objectToPlace->transform().position();
+        still = glm::length(now - last) < 1e-4f ? still + 1 : 0;
+        last = now;
+        return still >= 3;
+      },
+      kRestWait);
+}
+
+// Whether a press at this screen point would take the tool's handle rather than what lies
+// under it, as the engine's pointer sees colliders.
+bool Autoplay::onHandle(const glm::vec2& point) const {
+  const GameManager& gm = *GameManager::instance;
+  const engine::Camera* camera = engine::Camera::main();
+  if (!camera || !gm.ObjectDraggerGO || !gm.ObjectDraggerGO->activeInHierarchy()) return false;
+  const engine::Ray ray = camera->screenPointToRay(point);
+  const auto hit = game_.engine().physics().raycast(ray.origin, ray.direction, camera->farClipPlane,
+                                                    engine::kAllLayers & ~(1u << kIgnoreRaycastLayer), true);
+  return hit && hit->collider && &hit->collider->gameObject() == gm.ObjectDraggerGO.get();
 }
 
 // Lifts the finger.
@@ -394,8 +414,9 @@ bool Autoplay::paintSkin(const Done& done, LevelRun& run) {
 
 // Lets go of the tool and drags the look panel until `piece` can be reached.
 bool Autoplay::orbitToward(const engine::GameObject& piece, const std::vector<Piece>& kept, LevelRun& run) {
-  releaseTool();
   GameManager& gm = *GameManager::instance;
+  releaseTool();
+  waitForRest();
   const CameraLookPanel* panel = gm.gameCanvas ? gm.gameCanvas->getComponentInChildren<CameraLookPanel>() : nullptr;
   const engine::Camera* camera = engine::Camera::main();
   if (!panel || !camera) {
@@ -403,9 +424,12 @@ bool Autoplay::orbitToward(const engine::GameObject& piece, const std::vector<Pi
     return false;
   }
   engine::Input& input = game_.engine().input();
+  // How squarely the piece faces the camera round the head: a turn can change only that.
   const auto facing = [&] {
-    const glm::vec3 toCamera = glm::normalize(camera->transform().position() - piece.transform().position());
-    return glm::dot(piece.transform().up(), toCamera);
+    glm::vec3 up = piece.transform().up(), toCamera = camera->transform().position() - piece.transform().position();
+    up.y = toCamera.y = 0.0f;
+    if (glm::length(up) < 0.3f) return 1.0f;  // a piece on the crown faces every side
+    return glm::dot(glm::normalize(up), glm::normalize(toCamera));
   };
   const float w = float(camera->pixelWidth()), h = float(camera->pixelHeight());
   float direction = 1.0f;
@@ -416,7 +440,7 @@ bool Autoplay::orbitToward(const engine::GameObject& piece, const std::vector<Pi
     bool found = false;
     for (float y : {0.5f, 0.4f, 0.6f, 0.3f, 0.7f}) {
       at.y = h * y;
-      if (input.widgetHandlerAt(at) == panel) {
+      if (input.widgetHandlerAt(at) == panel && !onHandle(at)) {
         found = true;
         break;
       }
@@ -435,7 +459,7 @@ bool Autoplay::orbitToward(const engine::GameObject& piece, const std::vector<Pi
       if (at.x < 2.0f || at.x > w - 2.0f) break;
       input.pointerMove(at);
       if (!frames(1)) return false;
-      if (i % 4 == 3 && reachPoint(piece, kept)) {
+      if (i % 4 == 3 && facing() > kWellInView && reachPoint(piece, kept)) {
         reached = true;
         break;
       }
