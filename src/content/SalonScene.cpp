@@ -46,6 +46,7 @@
 #include "tools/MoverScript.h"
 #include "tools/ObjectRotator.h"
 #include "tools/ToolCanvas.h"
+#include "tools/ToolGrip.h"
 #include "tools/ToolPainter.h"
 #include "tools/TrimmerScript.h"
 
@@ -197,6 +198,21 @@ GameObject* buildTool(GameObject* carrier, const char* name, const assets::ToolM
   return tool;
 }
 
+// A press box over the whole visible tool, handle and head, that takes the tool as its drag
+// handle would. It is a trigger, so the rays that sit the tool on the head pass through it.
+void addGrip(GameObject* tool, const assets::ToolMeshes& meshes, Dragger* dragger) {
+  glm::vec3 lo = meshes.handle->boundsMin(), hi = meshes.handle->boundsMax();
+  lo = glm::min(lo, meshes.head->boundsMin() + meshes.headPivot);
+  hi = glm::max(hi, meshes.head->boundsMax() + meshes.headPivot);
+  constexpr float kMargin = 0.01f;  // a finger's width beyond the drawn edge
+  GameObject* grip = GameObject::create("Grip", tool);
+  auto* box = grip->addComponent<engine::BoxCollider>();
+  box->center = (lo + hi) * 0.5f;
+  box->size = hi - lo + glm::vec3(2.0f * kMargin);
+  box->setTrigger(true);
+  grip->addComponent<ToolGrip>()->dragger = dragger;
+}
+
 // A small burst thrown from the tool's tip: cut hair, or the tattoo needle's ink.
 engine::ParticleSystem* tipBurst(GameObject* parent, const char* name, const glm::vec4& colour, int count) {
   auto* ps = GameObject::create(name, parent)->addComponent<engine::ParticleSystem>();
@@ -332,6 +348,7 @@ void buildToolRig(GameManager& gm, engine::Camera* cam) {
   auto* dragger = handle->addComponent<Dragger>();
   dragger->mscript = mover;
   gm.ObjectDraggerGO = handle;
+  for (int s = 0; s < core::ToolSlot::Count; ++s) addGrip(gm.tools[std::size_t(s)].toolObject.get(), meshes[s], dragger);
 
   CameraLookPanel* panel = buildLookPanel(gm);
   dragger->cRotator = panel;
