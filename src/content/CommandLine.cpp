@@ -35,6 +35,12 @@ std::optional<std::string> CommandLine::value() {
   return std::nullopt;
 }
 
+std::optional<std::string> CommandLine::optionalValue() {
+  if (inline_) return inline_;
+  if (index_ < args_.size() && args_[index_].rfind("--", 0) != 0) return args_[index_++];
+  return std::nullopt;
+}
+
 std::optional<std::string> CommandLine::text(const std::string& what) {
   const auto v = value();
   if (!v) return std::nullopt;

@@ -17,6 +17,8 @@ public:
   const std::string& flag() const { return flag_; }
   // The flag's value (after '=' or the next argument); sets the error when there is none.
   std::optional<std::string> value();
+  // The flag's value when it has one: after '=', or the next argument unless that is a flag.
+  std::optional<std::string> optionalValue();
   // A value that must not be empty; `what` names it in the error ("a folder").
   std::optional<std::string> text(const std::string& what);
   // True when the flag carries no value; sets the error otherwise.
