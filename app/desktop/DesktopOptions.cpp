@@ -52,6 +52,8 @@ std::optional<DesktopOptions> DesktopOptions::parse(const std::vector<std::strin
       if (const auto n = line.number(1, 1000000)) options.frames = int(*n);
     } else if (flag == "--benchmark-frames") {
       if (const auto n = line.number(1, 1000000)) options.benchmarkFrames = int(*n);
+    } else if (flag == "--benchmark-play") {
+      if (line.noValue()) options.benchmarkPlay = true;
     } else {
       line.unknown();
     }
@@ -65,6 +67,10 @@ std::optional<DesktopOptions> DesktopOptions::parse(const std::vector<std::strin
     return std::nullopt;
   }
   if (!options.screenshot.empty() && options.frames == 0) options.frames = 1;
+  if (options.benchmarkPlay && options.benchmarkFrames == 0) {
+    error = "--benchmark-play goes with --benchmark-frames N";
+    return std::nullopt;
+  }
   if (!options.screenshot.empty() && options.benchmarkFrames > 0) {
     error = "--screenshot and --benchmark-frames cannot run together";
     return std::nullopt;
@@ -85,5 +91,7 @@ std::string DesktopOptions::usage() {
          "  --size WxH              window size in pixels (default 1280x720)\n"
          "  --screenshot FILE       play --frames N frames (default 1) at 60 a second, write the last as a PNG, stop\n"
          "  --frames N              frames to play before the screenshot\n"
-         "  --benchmark-frames N    time N frames and print frame time percentiles\n";
+         "  --benchmark-frames N    time N frames and print frame time percentiles\n"
+         "  --benchmark-play        first play the salon level until its tool is in use on the\n"
+         "                          customer, then time N frames with the finger moving\n";
 }
