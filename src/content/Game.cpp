@@ -5,6 +5,7 @@
 #include <system_error>
 #include <vector>
 
+#include "content/MenuScene.h"
 #include "content/SalonScene.h"
 #include "content/SandboxScene.h"
 #include "content/SplashScene.h"
@@ -103,6 +104,7 @@ void Game::registerScenes() {
   // The demo scene until the real ones arrive; loaded only by name.
   scenes.registerScene(SandboxScene::kName, -1, &SandboxScene::build);
   SplashScene::registerScenes(scenes);
+  content::registerMenuScene(scenes);
   content::registerSalonScene(scenes);
 }
 
