@@ -37,15 +37,16 @@ struct View {
 
 // The menu's own view over the salon, and each shop category's view of its decor (by panel).
 const View kOverview{{0.6f, 1.7f, -2.2f}, {-0.2f, 1.0f, 1.2f}};
+// Each looks a little below its decor, so the decor stands above the shop's buttons.
 const View kCategoryViews[CustomizeScript::PanelCount] = {
-    {{-0.6f, 1.2f, -1.5f}, {-2.3f, 0.45f, -0.2f}},   // chairs
-    {{-0.6f, 1.6f, 0.6f}, {-1.2f, 1.75f, 2.47f}},    // stickers on the back wall
-    {{-0.9f, 1.3f, -0.6f}, {-1.5f, 0.45f, 1.85f}},   // sofa
-    {{0.6f, 2.2f, -2.1f}, {0.5f, 0.0f, -0.8f}},      // both carpets
-    {{0.0f, 1.6f, -1.8f}, {0.0f, 1.5f, 2.5f}},       // the papered wall
-    {{0.3f, 1.4f, -1.2f}, {0.0f, 2.6f, 0.8f}},       // ceiling fan
-    {{-0.4f, 1.3f, -1.4f}, {-1.5f, 2.3f, 0.4f}},     // ceiling lamp
-    {{0.6f, 1.2f, -0.8f}, {2.4f, 0.8f, 1.2f}},       // furniture
+    {{-0.4f, 1.3f, -1.6f}, {-2.3f, 0.0f, -0.2f}},    // chairs
+    {{-0.7f, 1.7f, 0.7f}, {-1.2f, 1.35f, 2.47f}},    // stickers on the back wall
+    {{-0.6f, 1.4f, -0.4f}, {-1.5f, 0.0f, 1.85f}},    // sofa
+    {{0.8f, 2.6f, -2.2f}, {0.5f, -0.5f, -0.9f}},     // both carpets
+    {{0.0f, 1.6f, -2.0f}, {0.0f, 1.0f, 2.5f}},       // the papered wall
+    {{0.3f, 1.2f, -1.2f}, {0.0f, 2.2f, 0.8f}},       // ceiling fan
+    {{-0.4f, 1.2f, -1.4f}, {-1.5f, 1.9f, 0.4f}},     // ceiling lamp
+    {{0.4f, 1.3f, -0.9f}, {2.4f, 0.4f, 1.2f}},       // furniture
 };
 
 GameObject* viewpoint(const std::string& name, const View& v, int priority, GameObject* parent) {

@@ -82,7 +82,7 @@ GameObject* mark(GameObject* button, const std::string& name, const Place& at, c
 // ---- main panel ----
 
 void buildMainPanel(MenuManager& m, GameObject* root) {
-  // An opaque card: the level selection waits beneath it from the start.
+  // An opaque card in front of the salon, which shows again in the shop.
   GameObject* panel = &ui::panel(root, "menuPanel", ui::fullScreen(), glm::vec4(0.98f, 0.72f, 0.78f, 1.0f))->gameObject();
   m.menuPanel = panel;
   ui::text(panel, "Title", Place{{0.5f, 0.78f}, {0, 0}, {680, 140}}, "Hair Salon", 96, kInk)->bold = true;
@@ -134,6 +134,7 @@ void buildLevelSelection(MenuManager& m, GameObject* root, int levelCount) {
     m.levelButtons.push_back(button);
   }
   menuButton(m, panel, "DecorButton", Place{{0.5f, 0.5f}, {0, -450}, {320, 100}}, "Decor shop", "GotoCustomize", kBlue);
+  panel->setActive(false);
 }
 
 // ---- decor shop ----
