@@ -6,6 +6,7 @@
 
 #include "ads/AdsManager.h"
 #include "content/DataFolder.h"
+#include "content/MenuScene.h"
 #include "content/SalonScene.h"
 #include "content/SplashScene.h"
 #include "platform/device/Application.h"
@@ -145,6 +146,7 @@ void Game::installServices() {
 void Game::registerScenes() {
   engine::SceneManager& scenes = engine_->scenes();
   SplashScene::registerScenes(scenes);
+  content::registerMenuScene(scenes);
   content::registerSalonScene(scenes);
 }
 
