@@ -11,6 +11,7 @@ constexpr int kLevels = 20;  // levels of the catalogue
 std::optional<DesktopOptions> DesktopOptions::parse(const std::vector<std::string>& args, std::string& error) {
   DesktopOptions options;
   options.game.mediation = MediationMode::Simulated;
+  options.game.remoteConfig = SALON_DATA_DIR "/remote_config.json";
   CommandLine line(args);
   while (line.next()) {
     const std::string& flag = line.flag();
@@ -82,7 +83,9 @@ std::string DesktopOptions::usage() {
          "  --data-dir DIR          where the game keeps its files (default: $XDG_DATA_HOME/salon)\n"
          "  --fresh                 empty the data folder first, as a new installation\n"
          "  --seed N                seed of the game's random numbers\n"
-         "  --scene NAME            start in this scene (\"Splash\", \"Gameplay 1\", \"Sandbox\")\n"
+         "  --remote-config SOURCE  remote settings template, a file or an http(s) address\n"
+         "                          (default: the game's data/remote_config.json)\n"
+         "  --scene NAME            start in this scene (\"Splash\", \"Gameplay 1\")\n"
          "  --level N               the salon plays level N (0 to 19)\n"
          "  --phone                 a portrait phone-sized window (540 x 960)\n"
          "  --size WxH              window size in pixels (default 1280x720)\n"
