@@ -116,6 +116,13 @@ ImFont* WidgetPainter::fontFor(float pixels, bool bold) const {
 
 void WidgetPainter::draw(const SceneLists& scene, GpuCache& cache, int width, int height, const glm::vec2& pointer,
                          float seconds) {
+  prepare(scene, cache, width, height, pointer, seconds);
+  submit(cache);
+}
+
+void WidgetPainter::prepare(const SceneLists& scene, GpuCache& cache, int width, int height, const glm::vec2& pointer,
+                            float seconds) {
+  prepared_ = false;
   if (!ready_ || width <= 0 || height <= 0) return;
   width_ = width;
   height_ = height;
@@ -169,7 +176,15 @@ void WidgetPainter::draw(const SceneLists& scene, GpuCache& cache, int width, in
   }
 
   ImGui::Render();
-  const ImDrawData* data = ImGui::GetDrawData();
+  prepared_ = true;
+}
+
+const ImDrawData* WidgetPainter::drawData() const { return prepared_ ? ImGui::GetDrawData() : nullptr; }
+
+void WidgetPainter::submit(GpuCache& cache) {
+  const ImDrawData* data = drawData();
+  prepared_ = false;
+  if (!data || !data->Valid) return;
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
   // The painter's own share of the frame: a call per command, its program and buffers set once.
   RenderCounts& counts = cache.counts();

@@ -4,6 +4,7 @@
 #include <glm/glm.hpp>
 
 struct ImFont;
+struct ImDrawData;
 struct ImDrawList;
 class GpuCache;
 class SceneLists;
@@ -33,6 +34,13 @@ public:
   // Draws this frame's widgets on a screen of `width` x `height` pixels; `pointer` is the
   // mouse in screen pixels (origin lower left), for the hover look.
   void draw(const SceneLists& scene, GpuCache& cache, int width, int height, const glm::vec2& pointer, float seconds);
+  // The first half of draw: lays this frame's widgets out into draw lists, drawing nothing yet.
+  void prepare(const SceneLists& scene, GpuCache& cache, int width, int height, const glm::vec2& pointer,
+               float seconds);
+  // The lists prepare laid out, until they are submitted; null when there are none.
+  const ImDrawData* drawData() const;
+  // The second half of draw: draws the prepared lists.
+  void submit(GpuCache& cache);
 
 private:
   // A screen point (origin lower left) in ImGui's top-down pixels.
@@ -55,6 +63,7 @@ private:
   ImFont* fontFor(float pixels, bool bold) const;
 
   bool ready_ = false;          // ImGui context and backend made
+  bool prepared_ = false;       // this frame's lists are laid out and not yet submitted
   int width_ = 0;               // screen width this frame, pixels
   int height_ = 0;              // screen height this frame, pixels
   ImFont* regularSmall_ = nullptr;  // body face for small sizes

@@ -3,9 +3,13 @@
 #include <GL/glcorearb.h>
 #include <malloc.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdint>
 #include <iostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "content/Game.h"
@@ -13,6 +17,7 @@
 #include "desktop/AudioMixer.h"
 #include "desktop/BenchmarkPlay.h"
 #include "desktop/DesktopOptions.h"
+#include "desktop/FrameSignature.h"
 #include "desktop/FrameStats.h"
 #include "desktop/GlRenderer.h"
 #include "desktop/InputFeeder.h"
@@ -30,6 +35,8 @@ namespace {
 
 constexpr int kNoWindow = 3;           // exit code: there is no display to play on
 constexpr double kStep = 1.0 / 60.0;   // game time of a frame in screenshots and benchmarks
+constexpr double kRefresh = 1.0 / 60.0;  // a phone display's refresh: frames are paced to it
+constexpr double kRedrawAnyway = 1.0;    // seconds an unchanged picture is shown before it is drawn again
 
 using Seconds = std::chrono::duration<double>;
 double since(std::chrono::steady_clock::time_point t) { return Seconds(std::chrono::steady_clock::now() - t).count(); }
@@ -88,9 +95,9 @@ int main(int argc, char** argv) {
   AudioMixer audio;
   if (!audio.open(error)) std::cerr << "salon: " << error << "; playing without sound\n";
 
-  engine::SteadyClock realClock;
-  engine::ManualClock stepClock;
-  Game game(options->fixedStep() ? static_cast<engine::Clock&>(stepClock) : realClock, options->game);
+  engine::SteadyClock realClock;  // the machine's time
+  engine::ManualClock stepClock;  // the game's time: fixed steps, or real time in whole refreshes
+  Game game(stepClock, options->game);
   engine::Engine& engine = game.engine();
   engine.screen() = engine::Screen{window.pixelWidth(), window.pixelHeight()};
   if (options->level >= 0) engine::Prefs::instance().setInt(PrefKeys::SelectedLevel, options->level);
@@ -109,6 +116,10 @@ int main(int argc, char** argv) {
   double lastFrameSeconds = kStep;
   BenchmarkPlay play;
   bool timing = !options->benchmarkPlay;  // frames count toward the figures
+  FrameSignature signature;
+  std::uint64_t shownSignature = 0;        // fingerprint of the picture on the screen
+  auto lastDrawn = std::chrono::steady_clock::now();
+  bool mustDraw = true;                    // the window needs a fresh picture whatever it shows
 
   // ---- loop ----
   while (running) {
@@ -119,6 +130,7 @@ int main(int argc, char** argv) {
     while (SDL_PollEvent(&event)) {
       if (event.type == SDL_QUIT) running = false;
       if (event.type == SDL_WINDOWEVENT) {
+        mustDraw = true;
         if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) window.updateSize();
         if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) minimised = true;
         if (event.window.event == SDL_WINDOWEVENT_RESTORED) minimised = false;
@@ -134,7 +146,14 @@ int main(int argc, char** argv) {
     // Frame: the game moves on.
     const auto logicBegan = std::chrono::steady_clock::now();
     engine.screen() = engine::Screen{window.pixelWidth(), window.pixelHeight()};
-    if (options->fixedStep()) stepClock.advance(kStep);
+    if (options->fixedStep()) {
+      stepClock.advance(kStep);
+    } else {
+      // Real time moves the game on in whole refreshes of the display, as a phone's
+      // display-linked clock does: a steady frame rate gives steady steps.
+      const double behind = realClock.now() - stepClock.now();
+      stepClock.advance(kRefresh * std::max(1.0, std::round(behind / kRefresh)));
+    }
     if (options->benchmarkPlay && play.step(engine) && !timing) {
       timing = true;
       if (play.gaveUp()) std::cerr << "salon: the level could not be played; timing it as it stands\n";
@@ -143,20 +162,38 @@ int main(int argc, char** argv) {
     engine.frame();
     const double logic = since(logicBegan);
 
-    // Draw: the cameras, the widgets on top, the sound.
+    // Draw: the cameras, the widgets on top, the sound. A picture the same as the one on the
+    // screen is not drawn again while the game plays in real time; the sound goes on.
     const auto renderBegan = std::chrono::steady_clock::now();
     scene.gather(engine);
     audio.update(scene.audio);
-    renderer.drawFrame(scene, window.pixelWidth(), window.pixelHeight());
-    widgets.draw(scene, renderer.cache(), window.pixelWidth(), window.pixelHeight(), input.pointer(),
-                 float(lastFrameSeconds));
+    widgets.prepare(scene, renderer.cache(), window.pixelWidth(), window.pixelHeight(), input.pointer(),
+                    float(lastFrameSeconds));
+    bool moving = false;
+    const std::uint64_t picture =
+        signature.of(scene, widgets.drawData(), window.pixelWidth(), window.pixelHeight(), moving);
+    const bool draw = options->fixedStep() || mustDraw || moving || picture != shownSignature ||
+                      since(lastDrawn) >= kRedrawAnyway;
+    if (draw) {
+      renderer.drawFrame(scene, window.pixelWidth(), window.pixelHeight());
+      widgets.submit(renderer.cache());
+    }
     if (options->benchmarkFrames > 0) glFinish();
     const double render = since(renderBegan);
     if (timing) ++frame;
     if (!options->screenshot.empty() && frame == options->frames &&
         !saveScreenshot(options->screenshot, frame, window, renderer))
       return 1;
-    window.present();
+    if (draw) {
+      window.present();
+      shownSignature = picture;
+      lastDrawn = std::chrono::steady_clock::now();
+      mustDraw = false;
+    }
+    // In real time a frame waits for the display's next refresh rather than spinning.
+    if (!options->fixedStep())
+      std::this_thread::sleep_until(frameBegan + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                      Seconds(kRefresh)));
 
     lastFrameSeconds = since(frameBegan);
     if (options->benchmarkFrames > 0 && timing)
