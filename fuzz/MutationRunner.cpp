@@ -5,9 +5,13 @@
 //
 //   HARNESS [--seed N] [--runs N] [--max-len BYTES] [--last FILE] CORPUS...
 //
-// CORPUS is a file or a folder of files. --last writes each input to FILE before it runs, so
-// a crash leaves it behind.
+// CORPUS is a file or a folder of files. With --last, the input that was running when the
+// harness crashed, aborted or a sanitizer stopped it is written to FILE.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <charconv>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -21,9 +25,45 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_UNDEFINED__)
+#include <sanitizer/common_interface_defs.h>
+#define SALON_FUZZ_SANITIZED 1
+#endif
+
 namespace fs = std::filesystem;
 
 namespace {
+
+int lastFd = -1;                        // where the running input goes on a failure, -1 for nowhere
+const std::uint8_t* running = nullptr;  // the input being run
+std::size_t runningSize = 0;            // its length
+
+// Writes the running input out; uses only what a signal handler may.
+void keepRunningInput() {
+  if (lastFd < 0 || !running) return;
+  std::size_t done = 0;
+  while (done < runningSize) {
+    const ssize_t n = ::write(lastFd, running + done, runningSize - done);
+    if (n <= 0) break;
+    done += std::size_t(n);
+  }
+  lastFd = -1;
+}
+
+// A fatal signal: keep the input, then let the signal end the program.
+void onFatal(int signal) {
+  keepRunningInput();
+  std::signal(signal, SIG_DFL);
+  std::raise(signal);
+}
+
+// Runs one input through the harness, remembered for a failure.
+void runOne(const std::vector<std::uint8_t>& input) {
+  running = input.data();
+  runningSize = input.size();
+  LLVMFuzzerTestOneInput(input.data(), input.size());
+  running = nullptr;
+}
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -126,19 +166,22 @@ int main(int argc, char** argv) {
     }
   }
   if (corpus.empty()) corpus.push_back({});
+  if (!last.empty()) {
+    lastFd = ::open(last.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    for (const int signal : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL}) std::signal(signal, &onFatal);
+#ifdef SALON_FUZZ_SANITIZED
+    __sanitizer_set_death_callback(&keepRunningInput);
+#endif
+  }
   std::cout << "fuzz: seed " << seed << ", " << runs << " runs over " << corpus.size() << " corpus inputs\n";
   std::mt19937_64 rng(seed);
   // The corpus itself first, unchanged.
-  for (const Bytes& input : corpus) LLVMFuzzerTestOneInput(input.data(), input.size());
+  for (const Bytes& input : corpus) runOne(input);
   for (std::uint64_t run = 0; run < runs; ++run) {
     Bytes input = corpus[rng() % corpus.size()];
     const Bytes& other = corpus[rng() % corpus.size()];
     for (std::uint64_t k = 0, n = 1 + rng() % 4; k < n; ++k) mutate(input, other, rng, maxLen);
-    if (!last.empty()) {
-      std::ofstream out(last, std::ios::binary | std::ios::trunc);
-      out.write(reinterpret_cast<const char*>(input.data()), std::streamsize(input.size()));
-    }
-    LLVMFuzzerTestOneInput(input.data(), input.size());
+    runOne(input);
   }
   std::cout << "fuzz: done, no failure\n";
   return 0;
