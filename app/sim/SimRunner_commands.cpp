@@ -1,6 +1,7 @@
 #include <charconv>
 #include <cmath>
 #include <climits>
+#include <limits>
 #include <ostream>
 
 #include <glm/glm.hpp>
@@ -20,6 +21,12 @@ using engine::reflect::Arg;
 using engine::reflect::Node;
 
 namespace {
+
+// The longest stretch one `run` or `frames` command may advance: a day of play.
+constexpr double kLongestRun = 86400.0;
+
+// True when a 32-bit float holds `v` without becoming infinite.
+bool fitsFloat(double v) { return std::fabs(v) <= double(std::numeric_limits<float>::max()); }
 
 // A script word as an operation argument or field value: a number, true/false, none,
 // "quoted text", or a bare name (an operation given as a callback).
@@ -65,14 +72,18 @@ SimRunner::Outcome SimRunner::scene(const Args& args) {
 // Advances real time frame by frame, rounded to whole frames.
 SimRunner::Outcome SimRunner::runSeconds(const Args& args) {
   const std::optional<double> seconds = number(args[0].text);
-  if (!seconds || *seconds < 0) return error("run needs a number of seconds, 0 or more");
+  if (!seconds || *seconds < 0 || *seconds > kLongestRun)
+    return error("run needs a number of seconds from 0 to " + engine::reflect::formatNumber(kLongestRun) + ", got " +
+                 shown(args[0].text));
   return advanceFrames(std::llround(*seconds * double(options_.fps)));
 }
 
 // Advances a number of frames.
 SimRunner::Outcome SimRunner::frames(const Args& args) {
   const std::optional<long long> n = wholeNumber(args[0].text);
-  if (!n || *n < 0) return error("frames needs a whole number, 0 or more");
+  const long long most = std::llround(kLongestRun * double(options_.fps));
+  if (!n || *n < 0 || *n > most)
+    return error("frames needs a whole number from 0 to " + std::to_string(most) + ", got " + shown(args[0].text));
   return advanceFrames(*n);
 }
 
@@ -178,11 +189,13 @@ SimRunner::Outcome SimRunner::prefSet(const Args& args) {
   engine::Prefs& prefs = engine::Prefs::instance();
   if (kind == "int") {
     const std::optional<long long> v = wholeNumber(value.text);
-    if (!v || *v < INT_MIN || *v > INT_MAX) return error(shown(value.text) + " is not a whole number");
+    if (!v) return error(shown(value.text) + " is not a whole number");
+    if (*v < INT_MIN || *v > INT_MAX) return error(shown(value.text) + " is out of the range of an int");
     prefs.setInt(key, int(*v));
   } else if (kind == "float") {
     const std::optional<double> v = number(value.text);
     if (!v) return error(shown(value.text) + " is not a number");
+    if (!fitsFloat(*v)) return error(shown(value.text) + " is out of the range of a float");
     prefs.setFloat(key, float(*v));
   } else if (kind == "text") {
     prefs.setString(key, value.text);
@@ -216,7 +229,7 @@ SimRunner::Outcome SimRunner::expectScene(const Args& args) {
 // The finger touches the screen; one frame sees it.
 SimRunner::Outcome SimRunner::pointerDown(const Args& args) {
   const std::optional<double> x = number(args[0].text), y = number(args[1].text);
-  if (!x || !y) return error("pointer down needs X and Y in pixels");
+  if (!x || !y || !fitsFloat(*x) || !fitsFloat(*y)) return error("pointer down needs X and Y in pixels");
   game_->engine().input().pointerDown(glm::vec2(float(*x), float(*y)));
   return advanceFrames(1);
 }
@@ -224,7 +237,7 @@ SimRunner::Outcome SimRunner::pointerDown(const Args& args) {
 // The finger moves; one frame sees it.
 SimRunner::Outcome SimRunner::pointerMove(const Args& args) {
   const std::optional<double> x = number(args[0].text), y = number(args[1].text);
-  if (!x || !y) return error("pointer move needs X and Y in pixels");
+  if (!x || !y || !fitsFloat(*x) || !fitsFloat(*y)) return error("pointer move needs X and Y in pixels");
   game_->engine().input().pointerMove(glm::vec2(float(*x), float(*y)));
   return advanceFrames(1);
 }
