@@ -11,6 +11,7 @@ constexpr int kLevels = 20;  // levels of the catalogue
 std::optional<DesktopOptions> DesktopOptions::parse(const std::vector<std::string>& args, std::string& error) {
   DesktopOptions options;
   options.game.mediation = MediationMode::Simulated;
+  options.game.remoteConfig = SALON_DATA_DIR "/remote_config.json";
   CommandLine line(args);
   while (line.next()) {
     const std::string& flag = line.flag();
@@ -55,6 +56,8 @@ std::optional<DesktopOptions> DesktopOptions::parse(const std::vector<std::strin
       options.autoplay = line.optionalValue().value_or("all");
     } else if (flag == "--shots") {
       if (const auto v = line.text("a folder")) options.shots = *v;
+    } else if (flag == "--benchmark-play") {
+      if (line.noValue()) options.benchmarkPlay = true;
     } else {
       line.unknown();
     }
@@ -76,6 +79,10 @@ std::optional<DesktopOptions> DesktopOptions::parse(const std::vector<std::strin
     error = "--autoplay takes --shots DIR for its pictures, not --screenshot or --benchmark-frames";
     return std::nullopt;
   }
+  if (options.benchmarkPlay && options.benchmarkFrames == 0) {
+    error = "--benchmark-play goes with --benchmark-frames N";
+    return std::nullopt;
+  }
   if (!options.screenshot.empty() && options.benchmarkFrames > 0) {
     error = "--screenshot and --benchmark-frames cannot run together";
     return std::nullopt;
@@ -88,6 +95,8 @@ std::string DesktopOptions::usage() {
          "  --data-dir DIR          where the game keeps its files (default: $XDG_DATA_HOME/salon)\n"
          "  --fresh                 empty the data folder first, as a new installation\n"
          "  --seed N                seed of the game's random numbers\n"
+         "  --remote-config SOURCE  remote settings template, a file or an http(s) address\n"
+         "                          (default: the game's data/remote_config.json)\n"
          "  --scene NAME            start in this scene (\"Splash\", \"Gameplay 1\")\n"
          "  --level N               the salon plays level N (0 to 19)\n"
          "  --phone                 a portrait phone-sized window (540 x 960)\n"
@@ -98,5 +107,7 @@ std::string DesktopOptions::usage() {
          "  --autoplay [LEVELS]     a bot plays the levels (all, 3, 0-19, 1,4,8-10) with the finger, one line a level,\n"
          "                          in a scratch data folder unless --data-dir is given\n"
          "  --shots DIR             with --autoplay: write DIR/levelNN-STAGE.png at each stage (look, play, ending,\n"
-         "                          result), at 60 frames a second of game time, drawing only those frames\n";
+         "                          result), at 60 frames a second of game time, drawing only those frames\n"
+         "  --benchmark-play        first play the salon level until its tool is in use on the\n"
+         "                          customer, then time N frames with the finger moving\n";
 }

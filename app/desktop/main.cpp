@@ -14,6 +14,7 @@
 #include "content/Game.h"
 #include "core/PrefKeys.h"
 #include "desktop/AudioMixer.h"
+#include "desktop/BenchmarkPlay.h"
 #include "desktop/DesktopOptions.h"
 #include "desktop/FrameStats.h"
 #include "desktop/GlRenderer.h"
@@ -121,6 +122,9 @@ int main(int argc, char** argv) {
   double lastFrameSeconds = kStep;
   std::string shotPath;  // the bot's next stage picture, written after the next frame is drawn
   bool failed = false;   // a picture could not be written
+  int undrawn = 0;       // frames the bot's picture-taking played without drawing
+  BenchmarkPlay play;
+  bool timing = !options->benchmarkPlay;  // frames count toward the figures
 
   // ---- loop ----
   // One frame: input, the game's frame, drawing; false once the game should stop.
@@ -148,13 +152,17 @@ int main(int argc, char** argv) {
     const auto logicBegan = std::chrono::steady_clock::now();
     engine.screen() = engine::Screen{window.pixelWidth(), window.pixelHeight()};
     if (options->fixedStep()) stepClock.advance(kStep);
+    if (options->benchmarkPlay && play.step(engine) && !timing) {
+      timing = true;
+      if (play.gaveUp()) std::cerr << "salon: the level could not be played; timing it as it stands\n";
+    }
+    renderer.cache().counts() = RenderCounts{};
     engine.frame();
     const double logic = since(logicBegan);
 
     // Draw: the cameras, the widgets on top, the sound. The bot taking pictures draws only the
     // frames it shows, and one a second to keep the window alive.
-    ++frame;
-    if (!options->shots.empty() && shotPath.empty() && frame % 60 != 0) return running && !game.closed();
+    if (!options->shots.empty() && shotPath.empty() && ++undrawn % 60 != 0) return running && !game.closed();
     const auto renderBegan = std::chrono::steady_clock::now();
     scene.gather(engine);
     audio.update(scene.audio);
@@ -163,6 +171,7 @@ int main(int argc, char** argv) {
                  float(lastFrameSeconds));
     if (options->benchmarkFrames > 0) glFinish();
     const double render = since(renderBegan);
+    if (timing) ++frame;
     if (!options->screenshot.empty() && frame == options->frames &&
         !saveScreenshot(options->screenshot, frame, window, renderer)) {
       failed = true;
@@ -176,7 +185,8 @@ int main(int argc, char** argv) {
     window.present();
 
     lastFrameSeconds = since(frameBegan);
-    if (options->benchmarkFrames > 0) stats.record(lastFrameSeconds, logic, render, renderer.mirrorSeconds());
+    if (options->benchmarkFrames > 0 && timing)
+      stats.record(lastFrameSeconds, logic, render, renderer.mirrorSeconds(), renderer.cache().counts());
     if (framesToPlay > 0 && frame >= framesToPlay) running = false;
     if (device::Application::quitRequested() || game.closed()) running = false;
     return running;

@@ -71,6 +71,8 @@ bool CommandLine::readGameFlag(GameOptions& options) {
     if (noValue()) options.fresh = true;
   } else if (flag_ == "--data-dir") {
     if (const auto v = text("a folder")) options.dataDir = *v;
+  } else if (flag_ == "--remote-config") {
+    if (const auto v = text("a template file or an http(s) address")) options.remoteConfig = *v;
   } else if (flag_ == "--seed") {
     const auto v = value();
     if (!v) return true;
