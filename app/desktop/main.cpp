@@ -78,7 +78,8 @@ int main(int argc, char** argv) {
   // ---- initialise ----
   keepFreedMemory();
   Window window;
-  if (!window.open("Hair Salon", options->width, options->height, !options->fixedStep(), error)) {
+  // Screenshots and benchmarks keep the size asked for; a window to play in fits the display.
+  if (!window.open("Hair Salon", options->width, options->height, !options->fixedStep(), !options->fixedStep(), error)) {
     std::cerr << "salon: " << error << "\n";
     return kNoWindow;
   }
