@@ -7,7 +7,7 @@
 
 // The window game's command line:
 //   salon [--data-dir DIR] [--fresh] [--seed N] [--scene NAME] [--level N] [--phone]
-//         [--size WxH] [--screenshot FILE --frames N] [--benchmark-frames N]
+//         [--size WxH] [--screenshot FILE --frames N] [--benchmark-frames N [--benchmark-play]]
 class DesktopOptions {
 public:
   GameOptions game;               // how the game starts
@@ -18,6 +18,7 @@ public:
   std::string screenshot;         // write the last frame here as a PNG and stop
   int frames = 0;                 // frames to play before the screenshot
   int benchmarkFrames = 0;        // frames to time before printing the figures and stopping
+  bool benchmarkPlay = false;     // play the salon level into its tool first, time it in use
   bool help = false;              // --help: print the usage and stop
 
   // Frames run on a steady 60 a second of game time, whatever the machine's speed.

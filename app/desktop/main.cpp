@@ -11,6 +11,7 @@
 #include "content/Game.h"
 #include "core/PrefKeys.h"
 #include "desktop/AudioMixer.h"
+#include "desktop/BenchmarkPlay.h"
 #include "desktop/DesktopOptions.h"
 #include "desktop/FrameStats.h"
 #include "desktop/GlRenderer.h"
@@ -106,6 +107,8 @@ int main(int argc, char** argv) {
   bool minimised = false;
   int frame = 0;
   double lastFrameSeconds = kStep;
+  BenchmarkPlay play;
+  bool timing = !options->benchmarkPlay;  // frames count toward the figures
 
   // ---- loop ----
   while (running) {
@@ -132,6 +135,11 @@ int main(int argc, char** argv) {
     const auto logicBegan = std::chrono::steady_clock::now();
     engine.screen() = engine::Screen{window.pixelWidth(), window.pixelHeight()};
     if (options->fixedStep()) stepClock.advance(kStep);
+    if (options->benchmarkPlay && play.step(engine) && !timing) {
+      timing = true;
+      if (play.gaveUp()) std::cerr << "salon: the level could not be played; timing it as it stands\n";
+    }
+    renderer.cache().counts() = RenderCounts{};
     engine.frame();
     const double logic = since(logicBegan);
 
@@ -144,14 +152,15 @@ int main(int argc, char** argv) {
                  float(lastFrameSeconds));
     if (options->benchmarkFrames > 0) glFinish();
     const double render = since(renderBegan);
-    ++frame;
+    if (timing) ++frame;
     if (!options->screenshot.empty() && frame == options->frames &&
         !saveScreenshot(options->screenshot, frame, window, renderer))
       return 1;
     window.present();
 
     lastFrameSeconds = since(frameBegan);
-    if (options->benchmarkFrames > 0) stats.record(lastFrameSeconds, logic, render, renderer.mirrorSeconds());
+    if (options->benchmarkFrames > 0 && timing)
+      stats.record(lastFrameSeconds, logic, render, renderer.mirrorSeconds(), renderer.cache().counts());
     if (framesToPlay > 0 && frame >= framesToPlay) running = false;
     if (device::Application::quitRequested() || game.closed()) running = false;
   }

@@ -3,18 +3,28 @@
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
-#include <vector>
 
+#include "ads/AdsManager.h"
+#include "content/DataFolder.h"
 #include "content/MenuScene.h"
 #include "content/SalonScene.h"
-#include "content/SandboxScene.h"
 #include "content/SplashScene.h"
 #include "platform/device/Application.h"
+#include "platform/device/Network.h"
+#include "platform/device/WallClock.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Prefs.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/services/Analytics.h"
+#include "platform/services/FakeDependencyCheck.h"
+#include "platform/services/FakeRemoteConfig.h"
+#include "platform/services/LocalRemoteConfig.h"
+#include "platform/services/Mediation.h"
+#include "platform/services/ScriptedMediation.h"
+#include "platform/services/ServiceQueue.h"
+#include "platform/services/SqliteAnalytics.h"
 
 namespace fs = std::filesystem;
 using engine::Log;
@@ -49,9 +59,10 @@ Game::Game(engine::Clock& clock, GameOptions options) : options_(std::move(optio
   device::Application::setPlatform(options_.platform);
   device::Application::setPersistentDataPath(options_.dataDir);
   engine::Random::seed(options_.seed);
-  Log::openFile((fs::path(options_.dataDir) / "salon.log").string());
-  engine::Prefs::instance().open((fs::path(options_.dataDir) / "prefs.db").string());
+  Log::openFile((fs::path(options_.dataDir) / DataFolder::kLog).string());
+  engine::Prefs::instance().open((fs::path(options_.dataDir) / DataFolder::kStore).string());
   engine_ = std::make_unique<engine::Engine>(clock);
+  installServices();
   registerScenes();
   Log::info(std::string("Salon started on ") + platformName(options_.platform) + ", seed " +
             std::to_string(options_.seed) + ", data in " + options_.dataDir);
@@ -81,13 +92,20 @@ bool Game::startScene(const std::string& name) {
 
 void Game::setPaused(bool paused) {
   engine_->setPaused(paused);
-  if (paused) engine::Prefs::instance().flush();
+  // The mediation reports every change of the application's state to the ad controller.
+  services::Mediation::instance().setApplicationPaused(paused);
+  if (paused) {
+    engine::Prefs::instance().flush();
+    services::Analytics::instance().flush();
+    Log::flush();
+  }
 }
 
 void Game::quit() {
   if (closed_) return;
   closed_ = true;
   Log::info("Salon closed");
+  services::Analytics::instance().flush();
   engine::Prefs::instance().close();
   Log::closeFile();
 }
@@ -99,10 +117,34 @@ std::string Game::defaultDataDir() {
   return (fs::current_path() / "salon-data").string();
 }
 
+void Game::installServices() {
+  // A new run: online, and no ad format started yet.
+  device::Network::reset();
+  AdsManager::resetRunFlags();
+  const fs::path dir(options_.dataDir);
+  services::DependencyCheck::install(std::make_unique<services::FakeDependencyCheck>());
+  if (options_.remoteConfig.empty()) {
+    services::RemoteConfig::install(std::make_unique<services::FakeRemoteConfig>());
+  } else {
+    services::LocalRemoteConfig::Settings remote;
+    remote.source = options_.remoteConfig;
+    remote.cachePath = (dir / DataFolder::kRemoteCache).string();
+    remote.os = options_.platform == device::RuntimePlatform::IPhonePlayer ? "ios"
+                : options_.platform == device::RuntimePlatform::Android    ? "android"
+                                                                           : "desktop";
+    services::RemoteConfig::install(std::make_unique<services::LocalRemoteConfig>(
+        remote, std::make_unique<services::ServiceQueue>(engine_->mainThread(), engine_->clock())));
+  }
+  // Events carry the phone's calendar time, simulated or real.
+  services::SqliteAnalytics::Settings analytics;
+  analytics.wallClock = [] { return double(device::WallClock::unixSeconds()); };
+  services::Analytics::install(std::make_unique<services::SqliteAnalytics>(
+      (dir / DataFolder::kAnalytics).string(), services::SqliteAnalytics::newSessionId(), analytics));
+  services::Mediation::install(std::make_unique<services::ScriptedMediation>());
+}
+
 void Game::registerScenes() {
   engine::SceneManager& scenes = engine_->scenes();
-  // The demo scene until the real ones arrive; loaded only by name.
-  scenes.registerScene(SandboxScene::kName, -1, &SandboxScene::build);
   SplashScene::registerScenes(scenes);
   content::registerMenuScene(scenes);
   content::registerSalonScene(scenes);
@@ -115,13 +157,7 @@ void Game::prepareDataDir() {
     if (isPrecious(dir)) {
       Log::error("Salon: refusing to empty " + dir.string() + " for a fresh start; use a folder of the game's own");
     } else {
-      std::vector<fs::path> contents;
-      for (const fs::directory_entry& entry : fs::directory_iterator(dir, ec)) contents.push_back(entry.path());
-      for (const fs::path& path : contents) {
-        std::error_code removeError;
-        fs::remove_all(path, removeError);
-        if (removeError) Log::error("Salon: could not remove " + path.string() + ": " + removeError.message());
-      }
+      DataFolder::freshStart(dir.string());
     }
   }
   fs::create_directories(dir, ec);

@@ -4,6 +4,7 @@
 
 #include <glm/glm.hpp>
 
+#include "content/AdsController.h"
 #include "content/QuitScene.h"
 #include "content/SoundController.h"
 #include "content/UiBuilder.h"
@@ -103,6 +104,7 @@ void SplashScene::build() {
   SplashManager& splash = buildSplashScreen();
   buildLoader();
   content::buildSoundController();
+  content::buildAdsController();
   GameObject::create("StartupTimer")->addComponent<stopwatch>();
   GameObject::create("GraphicsManager")->addComponent<GraphicsManager>();
   buildFrameRate();

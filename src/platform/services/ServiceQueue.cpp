@@ -1,0 +1,113 @@
+#include "platform/services/ServiceQueue.h"
+
+#include <algorithm>
+#include <atomic>
+#include <utility>
+#include <vector>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/MainThreadQueue.h"
+#include "platform/engine/Time.h"
+
+namespace services {
+
+struct ServiceQueue::State {
+  struct Timed {
+    double at = 0.0;             // clock reading to run at
+    std::uint64_t order = 0;     // ties run in the order posted
+    std::function<void()> task;  // what runs
+  };
+
+  engine::MainThreadQueue* queue = nullptr;  // null: the running engine's
+  const engine::Clock* clock = nullptr;      // null: the running engine's
+  std::atomic<std::uint64_t> generation{0};  // bumped by cancelAll; older tasks are dropped
+  std::vector<Timed> timed;                  // waiting for their time, unsorted
+  std::uint64_t nextOrder = 0;               // order of the next timed task
+  bool polling = false;                      // a poll task sits in the main-thread queue
+
+  engine::MainThreadQueue* target() const {
+    if (queue) return queue;
+    return engine::Engine::exists() ? &engine::Engine::current().mainThread() : nullptr;
+  }
+  double now() const {
+    if (clock) return clock->now();
+    return engine::Engine::exists() ? engine::Engine::current().clock().now() : 0.0;
+  }
+};
+
+namespace {
+
+// Runs the timed tasks that are due, then asks to be run again next frame while any wait.
+void poll(const std::weak_ptr<ServiceQueue::State>& weak);
+
+}  // namespace
+
+ServiceQueue::ServiceQueue() : state_(std::make_shared<State>()) {}
+
+ServiceQueue::ServiceQueue(engine::MainThreadQueue& queue, const engine::Clock& clock)
+    : state_(std::make_shared<State>()) {
+  state_->queue = &queue;
+  state_->clock = &clock;
+}
+
+ServiceQueue::~ServiceQueue() = default;
+
+void ServiceQueue::post(std::function<void()> task) {
+  engine::MainThreadQueue* target = state_->target();
+  if (!target || !task) return;
+  std::weak_ptr<State> weak = state_;
+  const std::uint64_t generation = state_->generation.load();
+  target->post([weak = std::move(weak), generation, task = std::move(task)] {
+    const std::shared_ptr<State> state = weak.lock();
+    if (state && state->generation.load() == generation) task();
+  });
+}
+
+void ServiceQueue::postAfter(double seconds, std::function<void()> task) {
+  if (!task) return;
+  State& s = *state_;
+  s.timed.push_back(State::Timed{s.now() + (seconds > 0 ? seconds : 0.0), s.nextOrder++, std::move(task)});
+  if (s.polling) return;
+  engine::MainThreadQueue* target = s.target();
+  if (!target) return;
+  s.polling = true;
+  std::weak_ptr<State> weak = state_;
+  target->post([weak] { poll(weak); });
+}
+
+double ServiceQueue::now() const { return state_->now(); }
+
+void ServiceQueue::cancelAll() {
+  ++state_->generation;
+  state_->timed.clear();
+}
+
+namespace {
+
+void poll(const std::weak_ptr<ServiceQueue::State>& weak) {
+  std::shared_ptr<ServiceQueue::State> state = weak.lock();
+  if (!state) return;
+  state->polling = false;
+  const double now = state->now();
+  // Due tasks run earliest first; a task may post more timed tasks while this runs.
+  while (true) {
+    auto due = state->timed.end();
+    for (auto it = state->timed.begin(); it != state->timed.end(); ++it)
+      if (it->at <= now + 1e-9 && (due == state->timed.end() || it->at < due->at ||
+                                   (it->at == due->at && it->order < due->order)))
+        due = it;
+    if (due == state->timed.end()) break;
+    std::function<void()> task = std::move(due->task);
+    state->timed.erase(due);
+    task();
+    if (state.use_count() == 1) return;  // the service went away inside the task
+  }
+  if (state->timed.empty() || state->polling) return;
+  engine::MainThreadQueue* target = state->target();
+  if (!target) return;
+  state->polling = true;
+  target->post([weak] { poll(weak); });
+}
+
+}  // namespace
+}  // namespace services
