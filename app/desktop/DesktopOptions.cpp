@@ -97,7 +97,7 @@ std::string DesktopOptions::usage() {
          "  --seed N                seed of the game's random numbers\n"
          "  --remote-config SOURCE  remote settings template, a file or an http(s) address\n"
          "                          (default: the game's data/remote_config.json)\n"
-         "  --scene NAME            start in this scene (\"Splash\", \"Gameplay 1\")\n"
+         "  --scene NAME            start in this scene (\"Splash\", \"MainMenu\", \"Gameplay 1\")\n"
          "  --level N               the salon plays level N (0 to 19)\n"
          "  --phone                 a portrait phone-sized window (540 x 960)\n"
          "  --size WxH              window size in pixels (default 1280x720)\n"
