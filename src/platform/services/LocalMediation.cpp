@@ -212,6 +212,19 @@ std::string LocalMediation::viewExtra(AdFormat format, const std::string& adUnit
   return it == u->extras.end() ? std::string() : it->second;
 }
 
+std::optional<LocalMediation::ShownAd> LocalMediation::shownAd(AdFormat format) const {
+  if (isFullScreen(format)) {
+    if (!onScreen_ || onScreen_->format != format) return std::nullopt;
+    return ShownAd{onScreen_->info, AdViewPosition::Centered, AdColor{}, false};
+  }
+  for (const auto& [id, u] : units_[index(format)]) {
+    if (!(u.created && u.visible && u.state == UnitState::Ready)) continue;
+    const auto adaptive = u.extras.find("adaptive_banner");
+    return ShownAd{u.info, u.position, u.background, adaptive != u.extras.end() && adaptive->second == "true"};
+  }
+  return std::nullopt;
+}
+
 const LocalMediation::Unit* LocalMediation::findUnit(AdFormat format, const std::string& adUnitId) const {
   const auto& units = units_[index(format)];
   const auto it = units.find(adUnitId);

@@ -63,6 +63,17 @@ public:
   // Loads asked for so far, per format.
   std::size_t loadsRequested(AdFormat format) const { return loads_[index(format)]; }
 
+  // An ad as the player sees it on screen, for a front end that draws the ads itself.
+  struct ShownAd {
+    AdInfo info;                                              // what is showing, from which network
+    AdViewPosition position = AdViewPosition::BottomCenter;   // ad views: where on the screen
+    AdColor background;                                       // ad views: the colour behind
+    bool adaptive = false;                                    // ad views: spans the screen's width
+  };
+  // The full-screen ad on screen when it is of `format`, else the visible loaded ad view of
+  // `format`; none when no such ad shows.
+  std::optional<ShownAd> shownAd(AdFormat format) const;
+
 protected:
   // How the next load of `format` turns out; none parks it until `resolveParked`.
   virtual std::optional<LoadOutcome> decideLoad(AdFormat format) = 0;
