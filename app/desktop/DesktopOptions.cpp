@@ -78,7 +78,7 @@ std::string DesktopOptions::usage() {
          "  --data-dir DIR          where the game keeps its files (default: $XDG_DATA_HOME/salon)\n"
          "  --fresh                 empty the data folder first, as a new installation\n"
          "  --seed N                seed of the game's random numbers\n"
-         "  --scene NAME            start in this scene (\"Splash\", \"Gameplay 1\", \"Sandbox\")\n"
+         "  --scene NAME            start in this scene (\"Splash\", \"Gameplay 1\")\n"
          "  --level N               the salon plays level N (0 to 19)\n"
          "  --phone                 a portrait phone-sized window (540 x 960)\n"
          "  --size WxH              window size in pixels (default 1280x720)\n"

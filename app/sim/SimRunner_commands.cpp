@@ -1,6 +1,7 @@
 #include <charconv>
 #include <cmath>
 #include <climits>
+#include <limits>
 #include <ostream>
 
 #include <glm/glm.hpp>
@@ -20,6 +21,12 @@ using engine::reflect::Arg;
 using engine::reflect::Node;
 
 namespace {
+
+// The longest stretch one `run` or `frames` command may advance: a day of play.
+constexpr double kLongestRun = 86400.0;
+
+// True when a 32-bit float holds `v` without becoming infinite.
+bool fitsFloat(double v) { return std::fabs(v) <= double(std::numeric_limits<float>::max()); }
 
 // A script word as an operation argument or field value: a number, true/false, none,
 // "quoted text", or a bare name (an operation given as a callback).
@@ -65,14 +72,18 @@ SimRunner::Outcome SimRunner::scene(const Args& args) {
 // Advances real time frame by frame, rounded to whole frames.
 SimRunner::Outcome SimRunner::runSeconds(const Args& args) {
   const std::optional<double> seconds = number(args[0].text);
-  if (!seconds || *seconds < 0) return error("run needs a number of seconds, 0 or more");
+  if (!seconds || *seconds < 0 || *seconds > kLongestRun)
+    return error("run needs a number of seconds from 0 to " + engine::reflect::formatNumber(kLongestRun) + ", got " +
+                 shown(args[0].text));
   return advanceFrames(std::llround(*seconds * double(options_.fps)));
 }
 
 // Advances a number of frames.
 SimRunner::Outcome SimRunner::frames(const Args& args) {
   const std::optional<long long> n = wholeNumber(args[0].text);
-  if (!n || *n < 0) return error("frames needs a whole number, 0 or more");
+  const long long most = std::llround(kLongestRun * double(options_.fps));
+  if (!n || *n < 0 || *n > most)
+    return error("frames needs a whole number from 0 to " + std::to_string(most) + ", got " + shown(args[0].text));
   return advanceFrames(*n);
 }
 
@@ -100,7 +111,9 @@ SimRunner::Outcome SimRunner::expectResult(const Args& args) {
   return compare(args[0], *lastResult_);
 }
 
-// Presses the button on an object, or on a component's object, as a finger would.
+// A finger's tap on a button: a press and a release at the centre of the button as drawn,
+// seen by one frame, through the same input as a real pointer. What lies on top there takes
+// the press; when that is not the button, the tap fails naming what took it.
 SimRunner::Outcome SimRunner::tap(const Args& args) {
   Node node;
   std::string why;
@@ -110,18 +123,28 @@ SimRunner::Outcome SimRunner::tap(const Args& args) {
   if (!node.object) return error(args[0].text + " is not an object");
   auto* go = dynamic_cast<engine::GameObject*>(node.object);
   if (!go) go = &static_cast<engine::Component*>(node.object)->gameObject();
-  auto* button = go->getComponent<engine::Button>();
+  const engine::Button* button = go->getComponent<engine::Button>();
   if (!button) return failed(wanted, "no button on " + shown(go->name()));
   if (!go->activeInHierarchy()) return failed(wanted, "inactive " + shown(go->name()));
   if (!button->enabled()) return failed(wanted, "disabled button on " + shown(go->name()));
   if (!button->interactable) return failed(wanted, "non-interactable " + shown(go->name()));
-  // A finger reaches only the topmost widget where it lands.
-  if (const auto* graphic = go->getComponent<engine::Widget>()) {
-    const engine::Component* top = game_->engine().input().widgetHandlerAt(graphic->screenRect().center());
-    if (top && top != button)
-      return failed(wanted, shown(go->name()) + " covered by " + shown(top->gameObject().name()));
-  }
-  button->click();
+  const std::string name = go->name();
+  const auto* rect = go->getComponent<engine::RectTransform>();
+  if (!rect) return failed(wanted + " on screen", shown(name) + " without a place on screen");
+  const glm::vec2 at = rect->screenRect().center();
+  engine::Input& input = game_->engine().input();
+  // The press goes to the topmost widget there; a cover without a handler still takes it.
+  const engine::Widget* top = input.widgetAt(at);
+  const engine::Component* taker = input.widgetHandlerAt(at);
+  const std::string takerName = taker ? taker->gameObject().name() : top ? top->gameObject().name() : std::string();
+  input.pointerMove(at);
+  input.pointerDown(at);
+  input.pointerUp();
+  if (Outcome o = advanceFrames(1); o.kind != Outcome::Kind::Done) return o;
+  if (taker != button)
+    return failed(wanted, shown(name) + " covered by " + (takerName.empty() ? "nothing" : shown(takerName)) +
+                              ", which took the press at " + engine::reflect::formatNumber(at.x) + " " +
+                              engine::reflect::formatNumber(at.y));
   return done();
 }
 
@@ -166,11 +189,13 @@ SimRunner::Outcome SimRunner::prefSet(const Args& args) {
   engine::Prefs& prefs = engine::Prefs::instance();
   if (kind == "int") {
     const std::optional<long long> v = wholeNumber(value.text);
-    if (!v || *v < INT_MIN || *v > INT_MAX) return error(shown(value.text) + " is not a whole number");
+    if (!v) return error(shown(value.text) + " is not a whole number");
+    if (*v < INT_MIN || *v > INT_MAX) return error(shown(value.text) + " is out of the range of an int");
     prefs.setInt(key, int(*v));
   } else if (kind == "float") {
     const std::optional<double> v = number(value.text);
     if (!v) return error(shown(value.text) + " is not a number");
+    if (!fitsFloat(*v)) return error(shown(value.text) + " is out of the range of a float");
     prefs.setFloat(key, float(*v));
   } else if (kind == "text") {
     prefs.setString(key, value.text);
@@ -204,7 +229,7 @@ SimRunner::Outcome SimRunner::expectScene(const Args& args) {
 // The finger touches the screen; one frame sees it.
 SimRunner::Outcome SimRunner::pointerDown(const Args& args) {
   const std::optional<double> x = number(args[0].text), y = number(args[1].text);
-  if (!x || !y) return error("pointer down needs X and Y in pixels");
+  if (!x || !y || !fitsFloat(*x) || !fitsFloat(*y)) return error("pointer down needs X and Y in pixels");
   game_->engine().input().pointerDown(glm::vec2(float(*x), float(*y)));
   return advanceFrames(1);
 }
@@ -212,7 +237,7 @@ SimRunner::Outcome SimRunner::pointerDown(const Args& args) {
 // The finger moves; one frame sees it.
 SimRunner::Outcome SimRunner::pointerMove(const Args& args) {
   const std::optional<double> x = number(args[0].text), y = number(args[1].text);
-  if (!x || !y) return error("pointer move needs X and Y in pixels");
+  if (!x || !y || !fitsFloat(*x) || !fitsFloat(*y)) return error("pointer move needs X and Y in pixels");
   game_->engine().input().pointerMove(glm::vec2(float(*x), float(*y)));
   return advanceFrames(1);
 }

@@ -3,11 +3,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
-#include <vector>
 
 #include "ads/AdsManager.h"
+#include "content/DataFolder.h"
 #include "content/SalonScene.h"
-#include "content/SandboxScene.h"
 #include "content/SplashScene.h"
 #include "platform/device/Application.h"
 #include "platform/device/Network.h"
@@ -56,8 +55,8 @@ Game::Game(engine::Clock& clock, GameOptions options) : options_(std::move(optio
   device::Application::setPlatform(options_.platform);
   device::Application::setPersistentDataPath(options_.dataDir);
   engine::Random::seed(options_.seed);
-  Log::openFile((fs::path(options_.dataDir) / "salon.log").string());
-  engine::Prefs::instance().open((fs::path(options_.dataDir) / "prefs.db").string());
+  Log::openFile((fs::path(options_.dataDir) / DataFolder::kLog).string());
+  engine::Prefs::instance().open((fs::path(options_.dataDir) / DataFolder::kStore).string());
   engine_ = std::make_unique<engine::Engine>(clock);
   installServices();
   registerScenes();
@@ -125,8 +124,6 @@ void Game::installServices() {
 
 void Game::registerScenes() {
   engine::SceneManager& scenes = engine_->scenes();
-  // The demo scene until the real ones arrive; loaded only by name.
-  scenes.registerScene(SandboxScene::kName, -1, &SandboxScene::build);
   SplashScene::registerScenes(scenes);
   content::registerSalonScene(scenes);
 }
@@ -138,13 +135,7 @@ void Game::prepareDataDir() {
     if (isPrecious(dir)) {
       Log::error("Salon: refusing to empty " + dir.string() + " for a fresh start; use a folder of the game's own");
     } else {
-      std::vector<fs::path> contents;
-      for (const fs::directory_entry& entry : fs::directory_iterator(dir, ec)) contents.push_back(entry.path());
-      for (const fs::path& path : contents) {
-        std::error_code removeError;
-        fs::remove_all(path, removeError);
-        if (removeError) Log::error("Salon: could not remove " + path.string() + ": " + removeError.message());
-      }
+      DataFolder::freshStart(dir.string());
     }
   }
   fs::create_directories(dir, ec);

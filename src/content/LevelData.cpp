@@ -1,7 +1,9 @@
 #include "content/LevelData.h"
 
+#include <climits>
+#include <cmath>
+#include <cstdint>
 #include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -21,8 +23,75 @@ std::string where(int level, const std::string& field) {
   return "level " + std::to_string(level) + ": field \"" + field + "\"";
 }
 
+// Bounds past which a catalogue is refused rather than loaded: far beyond what a designer
+// writes, close enough to keep a hostile file from costing seconds and memory.
+constexpr std::size_t kMostBytes = 1 << 20;     // size of the whole file
+constexpr std::size_t kMostLevels = 200;        // entries of "levels"
+constexpr std::size_t kMostListEntries = 64;    // entries of one list in a level
+constexpr std::size_t kMostNameLength = 64;     // characters of a group, region or type name
+// Largest magnitude of a position, angle or colour: any placement in the salon fits.
+constexpr double kMostMagnitude = 1e6;
+
+// The whole number `j` as an int within [min, max]; refused before any conversion when it is
+// not a whole number or lies outside.
+int wholeIn(const json& j, long long min, long long max, const std::string& place) {
+  const std::string range = " from " + std::to_string(min) + " to " + std::to_string(max);
+  if (j.is_number_unsigned()) {
+    const auto v = j.get<std::uint64_t>();
+    if (v > std::uint64_t(max)) throw DataError{place + ": " + std::to_string(v) + " is out of range" + range};
+    return int(v);
+  }
+  if (j.is_number_integer()) {
+    const auto v = j.get<std::int64_t>();
+    if (v < min || v > max) throw DataError{place + ": " + std::to_string(v) + " is out of range" + range};
+    return int(v);
+  }
+  if (j.is_number_float()) throw DataError{place + ": must be a whole number" + range + ", got " + j.dump()};
+  throw DataError{place + ": must be a whole number" + range};
+}
+
+// An optional whole-number field of `lvl` (or the file's root), `def` when absent.
+int wholeField(const json& obj, const char* field, int def, long long min, long long max, const std::string& place) {
+  if (!obj.contains(field)) return def;
+  return wholeIn(obj.at(field), min, max, place);
+}
+
+// The number `j` as a float, refused when it is not a finite number of sane size.
+float finiteIn(const json& j, const std::string& place) {
+  if (!j.is_number()) throw DataError{place + ": must be a number"};
+  const double v = j.get<double>();
+  if (!(std::fabs(v) <= kMostMagnitude))
+    throw DataError{place + ": " + j.dump() + " is out of range -1e6 to 1e6"};
+  return float(v);
+}
+
+// An optional flag of `lvl`.
+bool flagField(const json& lvl, const char* field, int level) {
+  if (!lvl.contains(field)) return false;
+  if (!lvl.at(field).is_boolean()) throw DataError{where(level, field) + ": must be true or false"};
+  return lvl.at(field).get<bool>();
+}
+
+// Text of `j`, refused when it is not text or is longer than any name the game uses.
+std::string nameIn(const json& j, const std::string& place) {
+  if (!j.is_string()) throw DataError{place + ": must be text"};
+  const std::string& text = j.get_ref<const std::string&>();
+  if (text.size() > kMostNameLength)
+    throw DataError{place + ": text of " + std::to_string(text.size()) + " characters is longer than " +
+                    std::to_string(kMostNameLength)};
+  return text;
+}
+
+// The list `j`, refused when it is not a list or has more than `most` entries.
+const json& listIn(const json& j, std::size_t most, const std::string& place) {
+  if (!j.is_array()) throw DataError{place + ": must be a list"};
+  if (j.size() > most)
+    throw DataError{place + ": has " + std::to_string(j.size()) + " entries, more than " + std::to_string(most)};
+  return j;
+}
+
 core::LevelType parseType(const json& j, int level) {
-  const std::string t = j.get<std::string>();
+  const std::string t = nameIn(j, where(level, "type"));
   if (t == "HairCutting") return core::LevelType::HairCutting;
   if (t == "Masking") return core::LevelType::Masking;
   if (t == "Tattoo") return core::LevelType::Tattoo;
@@ -33,12 +102,13 @@ core::LevelType parseType(const json& j, int level) {
 std::vector<PieceSelector> parseSelectors(const json& lvl, const char* field, int level) {
   std::vector<PieceSelector> out;
   if (!lvl.contains(field)) return out;
-  const json& list = lvl.at(field);
-  if (!list.is_array()) throw DataError{where(level, field) + ": must be a list"};
+  const json& list = listIn(lvl.at(field), kMostListEntries, where(level, field));
   for (const json& s : list) {
+    if (!s.is_object() || !s.contains("group"))
+      throw DataError{where(level, field) + ": each entry needs a \"group\""};
     PieceSelector sel;
-    sel.group = s.at("group").get<std::string>();
-    if (s.contains("region")) sel.region = s.at("region").get<std::string>();
+    sel.group = nameIn(s.at("group"), where(level, field));
+    if (s.contains("region")) sel.region = nameIn(s.at("region"), where(level, field));
     if (!layout::isGroup(sel.group)) throw DataError{where(level, field) + ": no group \"" + sel.group + "\""};
     if (!sel.region.empty() && !layout::find(sel.group, sel.region))
       throw DataError{where(level, field) + ": no region \"" + sel.region + "\" in group \"" + sel.group + "\""};
@@ -51,7 +121,8 @@ glm::vec3 parseVec3(const json& lvl, const char* field, glm::vec3 fallback, int 
   if (!lvl.contains(field)) return fallback;
   const json& v = lvl.at(field);
   if (!v.is_array() || v.size() != 3) throw DataError{where(level, field) + ": must be three numbers"};
-  return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+  const std::string place = where(level, field);
+  return {finiteIn(v[0], place), finiteIn(v[1], place), finiteIn(v[2], place)};
 }
 
 bool holdsLightHair(const std::vector<PieceSelector>& selectors) {
@@ -82,27 +153,30 @@ LevelSpec parseLevel(const json& lvl, int level, const Limits& limits) {
   LevelSpec s;
   if (!lvl.contains("type")) throw DataError{where(level, "type") + ": missing"};
   s.type = parseType(lvl.at("type"), level);
-  s.required = lvl.value("required", 0);
-  s.requiredTattoo = lvl.value("requiredTattoo", 0);
+  // Percentages are checked against 1..100 per type below; here only what an int holds.
+  s.required = wholeField(lvl, "required", 0, INT_MIN, INT_MAX, where(level, "required"));
+  s.requiredTattoo = wholeField(lvl, "requiredTattoo", 0, INT_MIN, INT_MAX, where(level, "requiredTattoo"));
   s.cut = parseSelectors(lvl, "cut", level);
   s.keep = parseSelectors(lvl, "keep", level);
   s.mask = parseSelectors(lvl, "mask", level);
   s.hide = parseSelectors(lvl, "hide", level);
   s.colour = parseSelectors(lvl, "colour", level);
-  if (lvl.contains("tattoos")) s.tattoos = lvl.at("tattoos").get<std::vector<int>>();
-  s.colorCheck = lvl.value("colorCheck", 0);
-  s.razor = lvl.value("razor", false);
-  s.shortHair = lvl.value("shortHair", false);
-  s.shortBeard = lvl.value("shortBeard", false);
-  if (lvl.contains("maskColor")) {
-    const auto c = lvl.at("maskColor").get<std::vector<float>>();
-    if (c.size() != 4) throw DataError{where(level, "maskColor") + ": must be four numbers"};
-    s.maskColor = {c[0], c[1], c[2], c[3]};
+  if (lvl.contains("tattoos")) {
+    const std::string place = where(level, "tattoos");
+    for (const json& d : listIn(lvl.at("tattoos"), kMostListEntries, place))
+      s.tattoos.push_back(wholeIn(d, INT_MIN, INT_MAX, place));
   }
-  s.bodyTone = lvl.value("bodyTone", 0);
-  if (s.bodyTone < 0 || s.bodyTone >= limits.bodyTones)
-    throw DataError{where(level, "bodyTone") + ": " + std::to_string(s.bodyTone) + " is out of range 0.." +
-                    std::to_string(limits.bodyTones - 1)};
+  s.colorCheck = wholeField(lvl, "colorCheck", 0, INT_MIN, INT_MAX, where(level, "colorCheck"));
+  s.razor = flagField(lvl, "razor", level);
+  s.shortHair = flagField(lvl, "shortHair", level);
+  s.shortBeard = flagField(lvl, "shortBeard", level);
+  if (lvl.contains("maskColor")) {
+    const json& c = lvl.at("maskColor");
+    const std::string place = where(level, "maskColor");
+    if (!c.is_array() || c.size() != 4) throw DataError{place + ": must be four numbers"};
+    s.maskColor = {finiteIn(c[0], place), finiteIn(c[1], place), finiteIn(c[2], place), finiteIn(c[3], place)};
+  }
+  s.bodyTone = wholeField(lvl, "bodyTone", 0, 0, limits.bodyTones - 1, where(level, "bodyTone"));
   s.tattooToolPos = parseVec3(lvl, "tattooToolPos", s.tattooToolPos, level);
   s.tattooToolRot = parseVec3(lvl, "tattooToolRot", s.tattooToolRot, level);
   s.tattooRestPos = parseVec3(lvl, "tattooRestPos", s.tattooRestPos, level);
@@ -162,12 +236,15 @@ bool reachable(int pieces, int required) {
 
 LoadResult parse(const std::string& text, const std::string& fileName, const Limits& limits) {
   LoadResult out;
+  if (text.size() > kMostBytes) {
+    out.error = fileName + ": the file is larger than " + std::to_string(kMostBytes) + " bytes";
+    return out;
+  }
   try {
     const json root = json::parse(text);
-    if (!root.contains("levels") || !root.at("levels").is_array())
-      throw DataError{"field \"levels\": must be a list"};
-    out.catalogue.LvlClr = root.value("LvlClr", 0);
-    const json& levels = root.at("levels");
+    if (!root.is_object() || !root.contains("levels")) throw DataError{"field \"levels\": must be a list"};
+    out.catalogue.LvlClr = wholeField(root, "LvlClr", 0, INT_MIN, INT_MAX, "field \"LvlClr\"");
+    const json& levels = listIn(root.at("levels"), kMostLevels, "field \"levels\"");
     for (std::size_t i = 0; i < levels.size(); ++i) {
       try {
         out.catalogue.levels.push_back(parseLevel(levels[i], int(i), limits));
@@ -190,15 +267,17 @@ LoadResult parse(const std::string& text, const std::string& fileName, const Lim
 }
 
 LoadResult load(const std::string& path, const Limits& limits) {
-  std::ifstream in(path);
+  std::ifstream in(path, std::ios::binary);
   if (!in) {
     LoadResult out;
     out.error = path + ": cannot be read";
     return out;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return parse(text.str(), path, limits);
+  // Read one byte past the limit so parse() can tell an oversized file, without reading it all.
+  std::string text(kMostBytes + 1, '\0');
+  in.read(text.data(), std::streamsize(text.size()));
+  text.resize(std::size_t(in.gcount()));
+  return parse(text, path, limits);
 }
 
 }  // namespace leveldata

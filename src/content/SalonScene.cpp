@@ -394,12 +394,29 @@ void buildEndingCutScene(GameManager& gm, const std::vector<engine::Template>& l
   gm.EndingScene = ending;
   for (int i = 0; i < 2; ++i) {
     GameObject* burst = GameObject::create(i == 0 ? "ConfettiLeft" : "ConfettiRight", ending);
-    burst->transform().setPosition(seatAt + glm::vec3(i == 0 ? -0.6f : 0.6f, 1.6f, -0.3f));
+    burst->transform().setPosition(seatAt + glm::vec3(i == 0 ? -0.45f : 0.45f, 1.1f, -0.3f));
     auto* ps = burst->addComponent<engine::ParticleSystem>();
     ps->playOnAwake = true;
     ps->emitCount = 60;
+    // Paper confetti: thrown up beside the head, drifting down slowly in the ending camera.
+    ps->startColor = i == 0 ? glm::vec4(1.0f, 0.45f, 0.7f, 1.0f) : glm::vec4(1.0f, 0.82f, 0.25f, 1.0f);
+    ps->startSize = 0.03f;
+    ps->startSpeed = 1.6f;
+    ps->startLifetime = 2.5f;
+    ps->spreadAngle = 35.0f;
+    ps->gravity = 1.5f;
     gm.CutSceneParticle.push_back(ps);
   }
+  // The ending's own camera: the play camera goes off as the ending starts, and this one, live
+  // only while the ending runs, frames the customer in the chair and the confetti above.
+  const float headY = assets::kChairSeatHeight + assets::headCentreOnBody().y;
+  GameObject* camGo = GameObject::create("EndingCamera", ending);
+  camGo->transform().setPosition(seatAt + glm::vec3(0.3f, headY + 0.1f, -1.35f));
+  camGo->transform().lookAt(seatAt + glm::vec3(0.0f, headY - 0.1f, 0.0f));
+  auto* cam = camGo->addComponent<engine::Camera>();
+  cam->fieldOfView = 45.0f;
+  cam->nearClipPlane = 0.05f;
+  cam->farClipPlane = 50.0f;
   auto* chooser = ending->addComponent<EndingCutSceneEnbleCuting>();
   for (std::size_t i = 0; i < looks.size(); ++i) {
     GameObject* model = engine::instantiate(looks[i], seatAt, glm::quat(1, 0, 0, 0), ending);

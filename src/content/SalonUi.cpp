@@ -21,6 +21,13 @@ const glm::vec4 kCover{0.05f, 0.05f, 0.08f, 1.0f};    // full-screen cover
 const glm::vec4 kGreen{0.3f, 0.78f, 0.42f, 1.0f};     // go buttons
 const glm::vec4 kBlue{0.28f, 0.55f, 0.95f, 1.0f};     // secondary buttons
 const glm::vec4 kRed{0.92f, 0.32f, 0.35f, 1.0f};      // warnings
+const glm::vec4 kDim{0.03f, 0.02f, 0.06f, 0.6f};      // behind the result
+
+// The result screen, top to bottom on the 1280-unit-high layout: the score card, then the
+// complete or fail panel, a gap between them so that neither covers the other.
+constexpr float kCardY = 440.0f;         // score card centre (290 high: 295 to 585)
+constexpr float kOutcomeY = -150.0f;     // outcome panel centre
+constexpr float kOutcomeHeight = 600.0f; // outcome panel height (-450 to 150)
 
 Arg number(int v) {
   Arg a;
@@ -45,10 +52,12 @@ engine::GameObject* fullCover(engine::GameObject* parent, const std::string& nam
   return go;
 }
 
-// A centred pop-up with a heading; returns its object (inactive).
-engine::GameObject* popup(engine::GameObject* parent, const std::string& name, const std::string& heading) {
-  engine::GameObject* go = &ui::panel(parent, name, Place{{0.5f, 0.5f}, {0, 0}, {620, 760}}, kPanel)->gameObject();
-  ui::text(go, "Heading", Place{{0.5f, 0.5f}, {0, 300}, {560, 90}}, heading, 60)->bold = true;
+// A pop-up with a heading, centred `y` layout units above the screen's middle; returns its
+// object (inactive).
+engine::GameObject* popup(engine::GameObject* parent, const std::string& name, const std::string& heading,
+                          float y = 0.0f, float height = 760.0f) {
+  engine::GameObject* go = &ui::panel(parent, name, Place{{0.5f, 0.5f}, {0, y}, {620, height}}, kPanel)->gameObject();
+  ui::text(go, "Heading", Place{{0.5f, 0.5f}, {0, y + height * 0.5f - 80.0f}, {560, 90}}, heading, 60)->bold = true;
   go->setActive(false);
   return go;
 }
@@ -112,18 +121,35 @@ void buildUi(GameManager& gm, int tattooChoices, int paletteSize) {
   gm.noAdPanel = popup(root, "noAdPanel", "No video right now");
   control(gm, gm.noAdPanel.get(), "Close", Place{{0.5f, 0.5f}, {0, -250}, {260, 100}}, "OK", "HideNoAdPanel", kBlue);
 
-  gm.completePanel = popup(root, "completePanel", "Well done!");
-  ui::text(gm.completePanel.get(), "Reward", Place{{0.5f, 0.5f}, {0, 150}, {500, 80}}, "+500", 64);
-  control(gm, gm.completePanel.get(), "NextButton", Place{{0.5f, 0.5f}, {0, 0}, {320, 110}}, "Next", "NextLevel", kGreen);
-  control(gm, gm.completePanel.get(), "RestartButton", Place{{0.5f, 0.5f}, {-130, -180}, {220, 100}}, "Again",
-          "RestartLevel", kBlue);
-  control(gm, gm.completePanel.get(), "MenuButton", Place{{0.5f, 0.5f}, {130, -180}, {220, 100}}, "Menu", "GotoMenu",
-          kBlue);
+  // The result: a dimmed screen with the score card at the top and, below it, the complete
+  // or fail panel with its buttons. The backdrop goes first so that both panels draw over it
+  // and take their presses; the play interface behind it takes none.
+  gm.finishPanel = &ui::panel(root, "finishPanel", ui::fullScreen(), kDim)->gameObject();
+  engine::GameObject* card = &ui::panel(gm.finishPanel.get(), "ResultCard", Place{{0.5f, 0.5f}, {0, kCardY}, {620, 290}},
+                                        kPanel)->gameObject();
+  ui::text(card, "Heading", Place{{0.5f, 0.5f}, {0, kCardY + 95}, {560, 80}}, "Result", 56)->bold = true;
+  ui::text(card, "YouLabel", Place{{0.5f, 0.5f}, {-120, kCardY + 20}, {200, 50}}, "You", 38);
+  ui::text(card, "GoalLabel", Place{{0.5f, 0.5f}, {120, kCardY + 20}, {200, 50}}, "Goal", 38);
+  gm.currentAccuracyFinishText =
+      ui::text(card, "currentAccuracyFinishText", Place{{0.5f, 0.5f}, {-120, kCardY - 60}, {200, 80}}, "", 60);
+  gm.requiredAccuracyFinishText =
+      ui::text(card, "requiredAccuracyFinishText", Place{{0.5f, 0.5f}, {120, kCardY - 60}, {200, 80}}, "", 60);
+  gm.finishPanel->setActive(false);
 
-  gm.failPanel = popup(root, "failPanel", "Oh no!");
-  control(gm, gm.failPanel.get(), "RestartButton", Place{{0.5f, 0.5f}, {0, 50}, {320, 110}}, "Try again",
+  gm.completePanel = popup(root, "completePanel", "Well done!", kOutcomeY, kOutcomeHeight);
+  ui::text(gm.completePanel.get(), "Reward", Place{{0.5f, 0.5f}, {0, kOutcomeY + 130}, {500, 80}}, "+500", 64);
+  control(gm, gm.completePanel.get(), "NextButton", Place{{0.5f, 0.5f}, {0, kOutcomeY}, {320, 110}}, "Next",
+          "NextLevel", kGreen);
+  control(gm, gm.completePanel.get(), "RestartButton", Place{{0.5f, 0.5f}, {-130, kOutcomeY - 170}, {220, 100}},
+          "Again", "RestartLevel", kBlue);
+  control(gm, gm.completePanel.get(), "MenuButton", Place{{0.5f, 0.5f}, {130, kOutcomeY - 170}, {220, 100}}, "Menu",
+          "GotoMenu", kBlue);
+
+  gm.failPanel = popup(root, "failPanel", "Oh no!", kOutcomeY, kOutcomeHeight);
+  control(gm, gm.failPanel.get(), "RestartButton", Place{{0.5f, 0.5f}, {0, kOutcomeY + 40}, {320, 110}}, "Try again",
           "RestartLevel", kGreen);
-  control(gm, gm.failPanel.get(), "MenuButton", Place{{0.5f, 0.5f}, {0, -130}, {320, 100}}, "Menu", "GotoMenu", kBlue);
+  control(gm, gm.failPanel.get(), "MenuButton", Place{{0.5f, 0.5f}, {0, kOutcomeY - 130}, {320, 100}}, "Menu",
+          "GotoMenu", kBlue);
 
   gm.pausePanel = popup(root, "pausePanel", "Paused");
   control(gm, gm.pausePanel.get(), "ResumeButton", Place{{0.5f, 0.5f}, {0, 80}, {320, 110}}, "Resume", "LevelResume",
@@ -131,14 +157,6 @@ void buildUi(GameManager& gm, int tattooChoices, int paletteSize) {
   control(gm, gm.pausePanel.get(), "RestartButton", Place{{0.5f, 0.5f}, {0, -60}, {320, 100}}, "Restart",
           "RestartLevel", kBlue);
   control(gm, gm.pausePanel.get(), "MenuButton", Place{{0.5f, 0.5f}, {0, -190}, {320, 100}}, "Menu", "GotoMenu", kBlue);
-
-  gm.finishPanel = popup(root, "finishPanel", "Result");
-  ui::text(gm.finishPanel.get(), "YouLabel", Place{{0.5f, 0.5f}, {-120, 120}, {200, 60}}, "You", 40);
-  ui::text(gm.finishPanel.get(), "GoalLabel", Place{{0.5f, 0.5f}, {120, 120}, {200, 60}}, "Goal", 40);
-  gm.currentAccuracyFinishText = ui::text(gm.finishPanel.get(), "currentAccuracyFinishText",
-                                          Place{{0.5f, 0.5f}, {-120, 40}, {200, 80}}, "", 60);
-  gm.requiredAccuracyFinishText = ui::text(gm.finishPanel.get(), "requiredAccuracyFinishText",
-                                           Place{{0.5f, 0.5f}, {120, 40}, {200, 80}}, "", 60);
 
   // ---- choice panels ----
   engine::GameObject* tattoos = popup(root, "TattooSelectionPanel", "Pick a tattoo");

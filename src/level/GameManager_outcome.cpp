@@ -1,5 +1,8 @@
 // Level outcome, pause and rescue: completion with pay and unlock, failure, the ads around
 // them, leaving the level, pausing, and the skip and look-reset rescues.
+#include <algorithm>
+#include <limits>
+
 #include "ads/AdsManager.h"
 #include "core/PrefKeys.h"
 #include "frontend/SoundManager.h"
@@ -24,6 +27,14 @@ namespace {
 
 engine::Prefs& prefs() { return engine::Prefs::instance(); }
 
+// `value` + `step`, held at the ends of the int range instead of wrapping: a stored value
+// can be anything a damaged or edited store holds.
+int saturatingAdd(int value, int step) {
+  int sum = 0;
+  if (!__builtin_add_overflow(value, step, &sum)) return sum;
+  return step > 0 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
+}
+
 void setTimeScale(float scale) { engine::Engine::current().time().timeScale = scale; }
 
 // A callback that runs `op` on the controller if it still lives when the ad is done.
@@ -40,7 +51,7 @@ void GameManager::LevelCompleted() {
   crumb("LevelCompleted_1");
   const int selected = prefs().getInt(PrefKeys::SelectedLevel);
   if (selected == prefs().getInt(PrefKeys::UnlockedLevels)) {
-    prefs().setInt(PrefKeys::UnlockedLevels, prefs().getInt(PrefKeys::UnlockedLevels) + 1);
+    prefs().setInt(PrefKeys::UnlockedLevels, saturatingAdd(prefs().getInt(PrefKeys::UnlockedLevels), 1));
     prefs().save();
   }
   if (prefs().getInt(PrefKeys::UnlockedLevels) >= core::kLevelCount) {
@@ -79,9 +90,9 @@ void GameManager::LevelFailed() {
                                                  "Level" + std::to_string(levelIndex));
 }
 
-// Adds to the wallet and saves.
+// Adds to the wallet and saves; the wallet stops at the largest amount and never goes below 0.
 void GameManager::AmountAdd(int amountad) {
-  prefs().setInt(PrefKeys::Cash, prefs().getInt(PrefKeys::Cash) + amountad);
+  prefs().setInt(PrefKeys::Cash, std::max(0, saturatingAdd(prefs().getInt(PrefKeys::Cash), amountad)));
   prefs().save();
 }
 
@@ -161,7 +172,7 @@ void GameManager::NextLevel() {
   }
   LeaveLevel();
   prefs().setInt(PrefKeys::LevelPanel, 0);
-  prefs().setInt(PrefKeys::SelectedLevel, prefs().getInt(PrefKeys::SelectedLevel) + 1);
+  prefs().setInt(PrefKeys::SelectedLevel, saturatingAdd(prefs().getInt(PrefKeys::SelectedLevel), 1));
   prefs().save();
   if (prefs().getInt(PrefKeys::SelectedLevel) >= core::kLevelCount) {
     prefs().setInt(PrefKeys::SelectedLevel, 0);

@@ -64,7 +64,28 @@ TEST(LevelData, RefusesBadLevelsNamingFileLevelAndField) {
       {12, R"({"type":"HairCutting","required":180,"cut":[{"group":"longHeadHair"}],"keep":[{"group":"longBeardHair"}]})",
        "level 12: field \"required\": must be between 1 and 100"},
       {0, R"({"type":"Colour","required":80,"colour":[{"group":"longHeadHair"}]})", "level 0: field \"type\""},
-      {13, R"({"type":"HairCutting","required":"lots"})", "level 13: "},
+      {13, R"({"type":"HairCutting","required":"lots"})", "level 13: field \"required\": must be a whole number"},
+      // Numbers are checked before they are converted, never wrapped or cut down.
+      {14, R"({"type":"HairCutting","required":4294967376,"cut":[{"group":"longHeadHair"}],"keep":[{"group":"longBeardHair"}]})",
+       "level 14: field \"required\": 4294967376 is out of range"},
+      {15, R"({"type":"Tattoo","requiredTattoo":60,"tattoos":[0,1,2],"bodyTone":1e20})",
+       "level 15: field \"bodyTone\": must be a whole number from 0 to 2, got 1e+20"},
+      {16, R"({"type":"Tattoo","requiredTattoo":60,"tattoos":[0,1,2],"bodyTone":-1})",
+       "level 16: field \"bodyTone\": -1 is out of range from 0 to 2"},
+      {17, R"({"type":"Tattoo","requiredTattoo":60,"tattoos":[0,1,18446744073709551615]})",
+       "level 17: field \"tattoos\": 18446744073709551615 is out of range"},
+      {18, R"({"type":"Tattoo","requiredTattoo":60.5,"tattoos":[0,1,2]})",
+       "level 18: field \"requiredTattoo\": must be a whole number"},
+      {19, R"({"type":"Tattoo","requiredTattoo":60,"tattoos":[0,1,2],"tattooToolPos":[0,1e39,0]})",
+       "level 19: field \"tattooToolPos\": 1e+39 is out of range"},
+      {2, R"({"type":"Masking","required":90,"maskColor":[1,1,1,"red"],"mask":[{"group":"faceMaskObject"}],"keep":[{"group":"faceMaskObject"}]})",
+       "level 2: field \"maskColor\": must be a number"},
+      {3, R"({"type":"Colour","required":80,"razor":1,"colour":[{"group":"longHeadHair"}]})",
+       "level 3: field \"razor\": must be true or false"},
+      {4, R"({"type":"Colour","required":80,"colour":[{"region":"top"}]})", "level 4: field \"colour\": each entry needs"},
+      {5, R"({"type":"Colour","required":80,"colour":[{"group":")" + std::string(65, 'x') + R"("}]})",
+       "level 5: field \"colour\": text of 65 characters is longer than 64"},
+
   };
   for (const Case& c : cases) {
     const auto result = leveldata::parse(catalogueWith(c.at, c.level), "levels.json", Limits{});
@@ -82,4 +103,22 @@ TEST(LevelData, DamagedFileIsRefusedWithItsName) {
                                     "levels.json", Limits{});
   EXPECT_NE(few.error.find("needs 20 levels, has 1"), std::string::npos);
   EXPECT_FALSE(leveldata::load("/nonexistent/levels.json", Limits{}).ok());
+}
+
+TEST(LevelData, RefusesCataloguesPastTheirLimits) {
+  // One list entry too many, one level too many, and a file too large to be a catalogue.
+  std::string longList = R"({"type":"Tattoo","requiredTattoo":60,"tattoos":[0)";
+  for (int i = 0; i < 64; ++i) longList += ",1";
+  longList += "]}";
+  const auto list = leveldata::parse(catalogueWith(7, longList), "levels.json", Limits{});
+  EXPECT_NE(list.error.find("level 7: field \"tattoos\": has 65 entries, more than 64"), std::string::npos) << list.error;
+
+  std::string many = R"({"levels":[)";
+  for (int i = 0; i < 201; ++i) many += std::string(i ? "," : "") + R"({"type":"Tattoo","requiredTattoo":60,"tattoos":[0,1,2]})";
+  many += "]}";
+  const auto levels = leveldata::parse(many, "levels.json", Limits{});
+  EXPECT_NE(levels.error.find("field \"levels\": has 201 entries, more than 200"), std::string::npos) << levels.error;
+
+  const auto big = leveldata::parse(std::string(2 << 20, ' '), "levels.json", Limits{});
+  EXPECT_EQ(big.error, "levels.json: the file is larger than 1048576 bytes");
 }

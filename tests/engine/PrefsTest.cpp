@@ -301,6 +301,12 @@ TEST_F(PrefsTest, DamagedStoreIsSetAsideAndReplacedByAFreshOne) {
                    "CREATE TABLE prefs(key TEXT PRIMARY KEY, value);"
                    "INSERT INTO prefs VALUES('a', 1);");
        }},
+      {"prefs table without a primary key",
+       [](const fs::path& p) {
+         rawSql(p, "PRAGMA application_id=1347568966;"
+                   "CREATE TABLE prefs(key TEXT, kind INTEGER, value);"
+                   "INSERT INTO prefs VALUES('a', 0, 1);");
+       }},
       {"row of unknown kind",
        [](const fs::path& p) {
          makeBigStore(p);
@@ -399,6 +405,52 @@ TEST_F(PrefsTest, OpenFailsOnlyWhenNoFileCanBeMadeAndMemoryStillWorks) {
   reopen(file("prefs.db"));
   EXPECT_EQ(p.getInt("early"), 1);
   EXPECT_EQ(p.getInt("late"), 2);
+}
+
+TEST_F(PrefsTest, StoreThatCannotBeWrittenShowsItsValuesAndSaysOnceThatNothingIsSaved) {
+  const std::string path = file("prefs.db");
+  Prefs& p = Prefs::instance();
+  ASSERT_TRUE(p.open(path));
+  p.setInt("cash", 1200);
+  p.setString("name", "Bea");
+  p.close();
+  const std::string saved = readAll(path);
+
+  // Ways the side files of the write-ahead log cannot be made: their names taken by folders
+  // (works for any user), and a read-only folder (only binds a user other than root).
+  std::vector<std::pair<std::string, std::function<void(bool)>>> blocks = {
+      {"side files taken", [&](bool on) {
+         for (const char* side : {"-wal", "-shm"}) {
+           if (on) fs::create_directory(path + side);
+           else fs::remove(path + side);
+         }
+       }}};
+  if (::geteuid() != 0)
+    blocks.push_back({"read-only folder", [&](bool on) {
+                        fs::permissions(dir_, on ? fs::perms::owner_read | fs::perms::owner_exec : fs::perms::owner_all);
+                      }});
+  for (const auto& [name, block] : blocks) {
+    SCOPED_TRACE(name);
+    p.resetForTests();
+    block(true);
+    const std::size_t since = Log::nextSerial();
+    EXPECT_FALSE(p.open(path));
+    EXPECT_EQ(p.getInt("cash"), 1200);
+    EXPECT_EQ(p.getString("name"), "Bea");
+    p.setInt("cash", 5);
+    p.save();
+    p.flush();
+    const std::vector<std::string> errors = errorsSince(since);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("progress will not be saved"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find(path), std::string::npos) << errors[0];
+    p.resetForTests();
+    block(false);
+    EXPECT_EQ(readAll(path), saved);
+    EXPECT_TRUE(asideFiles().empty());
+    reopen(path);
+    EXPECT_EQ(p.getInt("cash"), 1200);
+  }
 }
 
 TEST_F(PrefsTest, FailedSaveIsLoggedKeepsValuesAndIsRetried) {

@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <climits>
+
 #include "SalonFixture.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/Collider.h"
@@ -142,7 +144,8 @@ TEST_F(SalonTest, CompletionUnlocksOnlyTheHighestLevelAndCapsAtTheLast) {
   struct Case {
     int selected, unlocked, expected;  // stored before, unlocked after
   };
-  for (const Case c : {Case{5, 5, 6}, Case{5, 6, 6}, Case{19, 19, 19}, Case{3, 7, 7}, Case{9, 4, 4}}) {
+  for (const Case c : {Case{5, 5, 6}, Case{5, 6, 6}, Case{19, 19, 19}, Case{3, 7, 7}, Case{9, 4, 4},
+                       Case{INT_MAX, INT_MAX, 19}}) {
     GameManager& gm = load(kCut);
     engine::Prefs::instance().setInt(PrefKeys::SelectedLevel, c.selected);
     engine::Prefs::instance().setInt(PrefKeys::UnlockedLevels, c.unlocked);
@@ -174,6 +177,27 @@ TEST_F(SalonTest, NextLevelWrapsAfterTheLastAndLeavesATrialForTheMenu) {
   step(3);
   EXPECT_EQ(GameManager::instance.get(), &trial);
   EXPECT_TRUE(trial.ShopSpawnObject);
+}
+
+TEST_F(SalonTest, WalletStopsAtTheEndsOfItsRangeAndNeverGoesBelowZero) {
+  struct Case {
+    int stored, added, expected;  // cash before, amount added, cash after
+  };
+  for (const Case c : {Case{2147483600, 500, INT_MAX}, Case{INT_MAX, 500, INT_MAX}, Case{100, -500, 0},
+                       Case{-20, 10, 0}, Case{INT_MIN, -1, 0}, Case{0, 500, 500}}) {
+    GameManager& gm = load(kCut);
+    engine::Prefs::instance().setInt(PrefKeys::Cash, c.stored);
+    gm.AmountAdd(c.added);
+    EXPECT_EQ(pref(PrefKeys::Cash), c.expected) << c.stored << " + " << c.added;
+  }
+}
+
+TEST_F(SalonTest, NextLevelFromTheLargestStoredSelectionWrapsToTheFirst) {
+  GameManager& gm = load(kCut);
+  engine::Prefs::instance().setInt(PrefKeys::UnlockedLevels, INT_MAX);
+  engine::Prefs::instance().setInt(PrefKeys::SelectedLevel, INT_MAX);
+  gm.NextLevel();
+  EXPECT_EQ(pref(PrefKeys::SelectedLevel), 0);
 }
 
 TEST_F(SalonTest, PauseFreezesGameTimeAndTheTimePanelFollowsInRealTime) {

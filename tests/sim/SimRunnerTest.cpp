@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "SandboxScene.h"
 #include "level/GameManager.h"
 #include "platform/device/Application.h"
 #include "platform/engine/GameObject.h"
@@ -48,6 +49,8 @@ protected:
               ("salon-sim-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(dataDir);
     newProcess();
+    // The test scene lives with the tests; the game itself never ships it.
+    scenes.emplace_back(SandboxScene::kName, &SandboxScene::build);
   }
   void TearDown() override {
     newProcess();
@@ -87,6 +90,15 @@ protected:
   std::vector<std::pair<std::string, std::function<void()>>> scenes;  // fixture scenes added to each run
 };
 
+TEST_F(SimRunnerTest, SandboxRoadPlaysThrough) {
+  std::ifstream in(SALON_TESTS_DIR "/sim/sandbox_road.sim");
+  ASSERT_TRUE(in);
+  std::ostringstream road;
+  road << in.rdbuf();
+  const Played p = play(road.str());
+  EXPECT_EQ(p.code, 0) << p.out << p.err;
+}
+
 TEST_F(SimRunnerTest, FirstFailedExpectStopsTheRunWithItsLine) {
   const Played p = play("scene Sandbox\n\n# a comment\nexpect SandboxProbe.taps 3\nprint SandboxProbe.taps\n");
   EXPECT_EQ(p.code, 1);
@@ -119,6 +131,19 @@ TEST_F(SimRunnerTest, ScriptErrorsExitTwoNamingTheLine) {
       {"scene Sandbox\ntap SandboxProbe.taps\n", 2, "not an object"},
       {"expect pref cash ~x\n", 2, "needs a number after ~"},
       {"pref set cash int 1.5\n", 2, "not a whole number"},
+      // Values too large for what they go into are refused, never wrapped or made infinite.
+      {"run 1e300\n", 2, "line 1: run 1e300: run needs a number of seconds from 0 to 86400"},
+      {"frames 99999999999999\n", 2, "frames needs a whole number from 0 to"},
+      {"frames 99999999999999999999\n", 2, "frames needs a whole number"},
+      {"pref set cash int 2147483648\n", 2, "out of the range of an int"},
+      {"pref set cash int 99999999999999999999\n", 2, "not a whole number"},
+      {"pref set volume float 1e39\n", 2, "out of the range of a float"},
+      {"pointer down 1e39 0\n", 2, "pointer down needs X and Y"},
+      {"scene Sandbox\nset SandboxProbe.taps 99999999999\n", 2, "line 2: set SandboxProbe.taps 99999999999: cannot set"},
+      {"scene Sandbox\nset SandboxProbe.taps 2147483648\n", 2, "cannot set"},
+      {"scene Sandbox\nset SandboxProbe.taps 1.5\n", 2, "cannot set"},
+      {"scene Sandbox\nset SandboxProbe.speed 1e39\n", 2, "cannot set SandboxProbe.speed"},
+      {"scene Sandbox\ncall SandboxProbe.Add 1 1e300\n", 2, "arguments do not fit"},
       {"pref set cash bool 1\n", 2, "int, float or text"},
       {"quit\n# the end\nrun 1\n", 2, "line 3: run 1: the application closed at line 1"},
       {"scene Sandbox\nprint level.requiredPercentage\n", 2, "line 2: print level.requiredPercentage: level:"},
@@ -325,6 +350,29 @@ expect log "Sandbox: tap 2"
   });
 }
 
+TEST_F(SimRunnerTest, TapOnACoveredButtonGoesToTheCoverAndFailsNamingIt) {
+  // The pause cover lies over the whole play interface while the pause ad is prepared: a
+  // finger on the Look button lands on the cover, and the Look view does not open.
+  const Played p = play(R"(pref set SelectedLevel int 1
+scene "Gameplay 1"
+run 3.1
+tap GameManager.requiredLookObject.child[2].child[1]
+call GameManager.LevelPause
+tap GameManager.RequiredLookButton
+)");
+  EXPECT_EQ(p.code, 1) << p.out << p.err;
+  EXPECT_NE(p.out.find("RequiredLookButton covered by PauseGO, which took the press"), std::string::npos) << p.out;
+  const Played after = play(R"(pref set SelectedLevel int 1
+scene "Gameplay 1"
+run 3.1
+tap GameManager.requiredLookObject.child[2].child[1]
+tap GameManager.gameCanvas.child[8]
+expect GameManager.PauseGO active
+expect timescale 0
+)");
+  EXPECT_EQ(after.code, 0) << after.out << after.err;
+}
+
 TEST_F(SimRunnerTest, PointerPressesWhatIsUnderTheFinger) {
   // The sphere fills the screen's centre; the tap button sits low on the screen.
   const Played p = play(R"(scene Sandbox
@@ -372,13 +420,23 @@ pref get nothing
   EXPECT_EQ(play("expect pref cash 600\nexpect pref volume 0.5\n").code, 0);
 }
 
-TEST_F(SimRunnerTest, FreshStartEmptiesTheDataFolder) {
+TEST_F(SimRunnerTest, FreshStartRemovesOnlyWhatTheGameWrote) {
   play("pref set cash int 500\n");
-  std::ofstream(dataDir / "stray.txt") << "left over";
+  // The game's own files beside a player's file and folder.
+  for (const char* name : {"StartTimeLog.txt", "salon.log.1", "prefs.db.damaged-20260101-120000", "notes.txt"})
+    std::ofstream(dataDir / name) << "written before";
+  fs::create_directory(dataDir / "photos");
+  std::ofstream(dataDir / "photos" / "prefs.db") << "a player's own";
   newProcess();
+  const std::size_t since = engine::Log::nextSerial();
   const Played p = play("expect pref cash absent\n", {"--fresh"});
   EXPECT_EQ(p.code, 0) << p.out << p.err;
-  EXPECT_FALSE(fs::exists(dataDir / "stray.txt"));
+  EXPECT_TRUE(engine::Log::contains("kept what the game did not write: notes.txt, photos", since) ||
+              engine::Log::contains("kept what the game did not write: photos, notes.txt", since));
+  for (const char* gone : {"StartTimeLog.txt", "salon.log.1", "prefs.db.damaged-20260101-120000"})
+    EXPECT_FALSE(fs::exists(dataDir / gone)) << gone;
+  EXPECT_TRUE(fs::exists(dataDir / "notes.txt"));
+  EXPECT_TRUE(fs::exists(dataDir / "photos" / "prefs.db"));
   EXPECT_TRUE(fs::exists(dataDir / "prefs.db"));
   EXPECT_TRUE(fs::exists(dataDir / "salon.log"));
 }
@@ -467,8 +525,10 @@ TEST(SalonSimTest, ExitCodesOfTheProgram) {
     const int raw = std::system((command + " >/dev/null 2>&1").c_str());
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   };
-  EXPECT_EQ(status("printf 'scene Sandbox\\nexpect scene Sandbox\\n' | " + sim), 0);
-  EXPECT_EQ(status("printf 'scene Sandbox\\nexpect scene Gameplay\\n' | " + sim), 1);
+  EXPECT_EQ(status("printf 'scene Splash\\nexpect scene Splash\\n' | " + sim), 0);
+  EXPECT_EQ(status("printf 'scene Splash\\nexpect scene Gameplay\\n' | " + sim), 1);
+  // The test scene stays with the tests.
+  EXPECT_EQ(status("printf 'scene Sandbox\\n' | " + sim), 2);
   EXPECT_EQ(status(sim + " --fps 0 </dev/null"), 2);
   EXPECT_EQ(status(sim + " --script " + (dir / "missing.sim").string()), 2);
   fs::remove_all(dir);

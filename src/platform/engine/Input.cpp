@@ -154,11 +154,16 @@ void Input::applyTouch(int fingerId, TouchPhase phase, const glm::vec2& p) {
   t->phase = phase;
 }
 
-Component* Input::widgetHandlerAt(const glm::vec2& p) const {
+Widget* Input::widgetAt(const glm::vec2& p) const {
   WidgetHit best;
   for (const auto& root : Engine::current().roots()) collectHit(*root, p, 0, false, best);
-  if (!best.widget) return nullptr;
-  for (GameObject* go = &best.widget->gameObject(); go; go = go->parent())
+  return best.widget;
+}
+
+Component* Input::widgetHandlerAt(const glm::vec2& p) const {
+  Widget* top = widgetAt(p);
+  if (!top) return nullptr;
+  for (GameObject* go = &top->gameObject(); go; go = go->parent())
     for (const auto& c : go->components())
       if (c->wantsUiPointer() && c->isActiveAndEnabled()) return c.get();
   return nullptr;

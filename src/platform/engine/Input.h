@@ -11,6 +11,7 @@ namespace engine {
 class Collider;
 class Component;
 class GameObject;
+class Widget;
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
@@ -55,6 +56,8 @@ public:
 
   // Applies the queued events: state, collider mouse events, widget pointer events.
   void processEvents();
+  // The topmost widget that takes pointer hits at `p`, or null.
+  Widget* widgetAt(const glm::vec2& p) const;
   // The widget handler a press at `p` would reach (the topmost widget there, walking up), or null.
   Component* widgetHandlerAt(const glm::vec2& p) const;
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <limits>
@@ -180,8 +181,24 @@ bool Prefs::openLocked(const std::string& path) {
   std::vector<std::pair<std::string, Entry>> rows;
   std::string why;
   bool damaged = false;
+  // Values from a previous file go; writes not yet saved anywhere stay and win.
+  const auto take = [&] {
+    for (auto it = values_.begin(); it != values_.end();)
+      it = it->second.pending ? std::next(it) : values_.erase(it);
+    for (auto& [key, entry] : rows) values_.try_emplace(std::move(key), std::move(entry));
+  };
   if (!attach(path, rows, why, damaged)) {
     if (!damaged) {
+      // A store that cannot be written (a read-only folder or file) still shows what it saved.
+      rows.clear();
+      std::string readWhy;
+      std::error_code ec;
+      if (std::filesystem::exists(path, ec) && readOnly(path, rows, readWhy)) {
+        take();
+        Log::error("Prefs: store " + path + " cannot be written (" + why +
+                   "); saved progress is shown, but progress will not be saved");
+        return false;
+      }
       Log::error("Prefs: cannot open store " + path + ": " + why + "; keeping values in memory");
       return false;
     }
@@ -205,39 +222,55 @@ bool Prefs::openLocked(const std::string& path) {
       return false;
     }
   }
-  // Values from a previous file go; writes not yet saved anywhere stay and win.
-  for (auto it = values_.begin(); it != values_.end();)
-    it = it->second.pending ? std::next(it) : values_.erase(it);
-  for (auto& [key, entry] : rows) values_.try_emplace(std::move(key), std::move(entry));
+  take();
   return true;
 }
 
-bool Prefs::attach(const std::string& path, std::vector<std::pair<std::string, Entry>>& rows,
-                   std::string& why, bool& damaged) {
-  damaged = false;
-  sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                           nullptr);
-  // Records an SQLite failure, closes the connection and reports it.
-  const auto fail = [&](int code, const std::string& what) {
-    why = what + (db ? std::string(": ") + sqlite3_errstr(code) : std::string());
-    damaged = isDamage(code);
+bool Prefs::readOnly(const std::string& path, Rows& rows, std::string& why) {
+  // As an address: characters that start a query or fragment, and the escape itself, escaped.
+  std::string uri = "file:";
+  for (const char c : path) {
+    if (c == '%' || c == '?' || c == '#') {
+      char escaped[4] = {};
+      std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned char>(c));
+      uri += escaped;
+    } else {
+      uri += c;
+    }
+  }
+  // Read-only first (sees a write-ahead log left behind); immutable when even that needs a
+  // side file that cannot be made.
+  for (const char* mode : {"?mode=ro", "?immutable=1"}) {
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2((uri + mode).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    bool damaged = false, fresh = false;
+    rows.clear();
+    const bool ok = rc == SQLITE_OK && readRows(db, rows, why, damaged, fresh);
+    if (rc != SQLITE_OK) why = std::string("open failed: ") + sqlite3_errstr(rc);
     sqlite3_close_v2(db);
+    if (ok) return true;
+  }
+  rows.clear();
+  return false;
+}
+
+bool Prefs::readRows(sqlite3* db, Rows& rows, std::string& why, bool& damaged, bool& fresh) {
+  // Records an SQLite failure and reports it.
+  const auto fail = [&](int code, const std::string& what) {
+    why = what + ": " + sqlite3_errstr(code);
+    damaged = isDamage(code);
     return false;
   };
   // Records content that is readable but not a valid store, which counts as damage.
   const auto reject = [&](const std::string& what) {
     why = what;
     damaged = true;
-    sqlite3_close_v2(db);
     return false;
   };
-  if (rc != SQLITE_OK) return fail(rc, "open failed");
-  sqlite3_busy_timeout(db, kBusyTimeoutMs);
-  sqlite3_extended_result_codes(db, 1);
-
+  damaged = false;
   // Integrity, read-only: nothing is changed until the file is known to be good.
   sqlite3_stmt* stmt = nullptr;
+  int rc = SQLITE_OK;
   rc = sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &stmt, nullptr);
   if (rc != SQLITE_OK) return fail(rc, "integrity check failed");
   rc = sqlite3_step(stmt);
@@ -260,10 +293,13 @@ bool Prefs::attach(const std::string& path, std::vector<std::pair<std::string, E
   }
   sqlite3_finalize(stmt);
   if (rc != SQLITE_OK) return fail(rc, "schema read failed");
-  const bool fresh = objects == 0 && appId == 0;
+  fresh = objects == 0 && appId == 0;
   if (!fresh) {
     std::string columns;
-    rc = sqlite3_prepare_v2(db, "SELECT group_concat(name, ',') FROM pragma_table_info('prefs')",
+    // A key column that is not the primary key cannot take the upsert: count that as damage.
+    rc = sqlite3_prepare_v2(db,
+                            "SELECT group_concat(name || iif(pk = 1, '*', ''), ',')"
+                            " FROM pragma_table_info('prefs')",
                             -1, &stmt, nullptr);
     if (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
       columns = columnText(stmt, 0);
@@ -271,7 +307,7 @@ bool Prefs::attach(const std::string& path, std::vector<std::pair<std::string, E
     }
     sqlite3_finalize(stmt);
     if (rc != SQLITE_OK) return fail(rc, "schema read failed");
-    if (appId != kApplicationId || columns != "key,kind,value")
+    if (appId != kApplicationId || columns != "key*,kind,value")
       return reject("not a prefs store (application id " + std::to_string(appId) +
                     ", columns '" + columns + "')");
     rc = sqlite3_prepare_v2(db, "SELECT key, kind, value FROM prefs", -1, &stmt, nullptr);
@@ -310,8 +346,33 @@ bool Prefs::attach(const std::string& path, std::vector<std::pair<std::string, E
     if (rc != SQLITE_DONE) return fail(rc, "load failed");
   }
 
+  return true;
+}
+
+bool Prefs::attach(const std::string& path, std::vector<std::pair<std::string, Entry>>& rows,
+                   std::string& why, bool& damaged) {
+  damaged = false;
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                           nullptr);
+  // Records an SQLite failure, closes the connection and reports it.
+  const auto fail = [&](int code, const std::string& what) {
+    why = what + (db ? std::string(": ") + sqlite3_errstr(code) : std::string());
+    damaged = isDamage(code);
+    sqlite3_close_v2(db);
+    return false;
+  };
+  if (rc != SQLITE_OK) return fail(rc, "open failed");
+  sqlite3_busy_timeout(db, kBusyTimeoutMs);
+  sqlite3_extended_result_codes(db, 1);
+  bool fresh = false;
+  if (!readRows(db, rows, why, damaged, fresh)) {
+    sqlite3_close_v2(db);
+    return false;
+  }
+
   // Durability: a commit that returned survives a killed process (and power loss).
-  stmt = nullptr;
+  sqlite3_stmt* stmt = nullptr;
   rc = sqlite3_prepare_v2(db, "PRAGMA journal_mode=WAL", -1, &stmt, nullptr);
   if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
   sqlite3_finalize(stmt);

@@ -85,6 +85,7 @@ private:
 
   using Map = std::unordered_map<std::string, Entry, KeyHash, std::equal_to<>>;
   using Node = Map::value_type;
+  using Rows = std::vector<std::pair<std::string, Entry>>;
 
   // Empty, in-memory store.
   Prefs();
@@ -99,6 +100,12 @@ private:
   // and `damaged` telling whether the file itself is bad.
   bool attach(const std::string& path, std::vector<std::pair<std::string, Entry>>& rows,
               std::string& why, bool& damaged);
+  // Checks an open connection's file and loads its rows; false with `why` set and `damaged`
+  // telling whether the file itself is bad. `fresh` says the file holds nothing yet.
+  static bool readRows(sqlite3* db, Rows& rows, std::string& why, bool& damaged, bool& fresh);
+  // Reads the rows of a store that cannot be written (a read-only folder or file), without
+  // creating any side file; false when even that fails.
+  static bool readOnly(const std::string& path, Rows& rows, std::string& why);
   // Commits pending writes while the lock is held.
   void saveLocked();
   // Finalises statements and closes the connection.

@@ -1,7 +1,9 @@
 #pragma once
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -161,6 +163,16 @@ struct IsArray<std::array<T, N>> : std::true_type {
 template <class T>
 const TypeDesc& describe();
 
+// True when `v` is a whole number that an integer of type I holds exactly.
+template <class I>
+bool fitsWhole(double v) {
+  if (std::is_same_v<I, bool>) return v == 0.0 || v == 1.0;
+  // The bounds as doubles: the lowest is exact, one past the highest is a power of two.
+  const double low = double(std::numeric_limits<I>::min());
+  const double pastHigh = 2.0 * double(std::numeric_limits<I>::max() / 2 + 1);
+  return v == std::trunc(v) && v >= low && v < pastHigh;
+}
+
 template <class T>
 Node nodeOf(T& value) {
   return Node{const_cast<void*>(static_cast<const void*>(&value)), &describe<T>(), nullptr, nullptr, false};
@@ -192,7 +204,9 @@ const TypeDesc& describe() {
       };
       d->assign = [](void* p, const Arg& a) {
         if (a.kind == Arg::Kind::Number) {
-          *static_cast<U*>(p) = static_cast<U>(long(a.number));
+          using V = std::underlying_type_t<U>;
+          if (!fitsWhole<V>(a.number)) return false;
+          *static_cast<U*>(p) = static_cast<U>(static_cast<V>(a.number));
           return true;
         }
         const auto* names = enumNames(std::type_index(typeid(U)));
@@ -209,7 +223,7 @@ const TypeDesc& describe() {
       d->kind = Kind::Int;
       d->print = [](const void* p) { return std::to_string(*static_cast<const U*>(p)); };
       d->assign = [](void* p, const Arg& a) {
-        if (a.kind != Arg::Kind::Number) return false;
+        if (a.kind != Arg::Kind::Number || !fitsWhole<U>(a.number)) return false;
         *static_cast<U*>(p) = static_cast<U>(a.number);
         return true;
       };
@@ -227,7 +241,8 @@ const TypeDesc& describe() {
       d->kind = Kind::Float;
       d->print = [](const void* p) { return formatNumber(*static_cast<const U*>(p)); };
       d->assign = [](void* p, const Arg& a) {
-        if (a.kind != Arg::Kind::Number) return false;
+        if (a.kind != Arg::Kind::Number || !(std::fabs(a.number) <= double(std::numeric_limits<U>::max())))
+          return false;
         *static_cast<U*>(p) = static_cast<U>(a.number);
         return true;
       };

@@ -1,10 +1,10 @@
-#include "content/SandboxScene.h"
+#include "SandboxScene.h"
 
 #include <string>
 
 #include <glm/glm.hpp>
 
-#include "content/SandboxProbe.h"
+#include "SandboxProbe.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Collider.h"
 #include "platform/engine/GameObject.h"

@@ -1,4 +1,4 @@
-#include "content/SandboxProbe.h"
+#include "SandboxProbe.h"
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"

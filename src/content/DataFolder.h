@@ -1,0 +1,19 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+// The files the game keeps in its data folder, and the fresh start that removes them. A file
+// the game did not write is never touched: the folder a player names may hold their own.
+class DataFolder {
+public:
+  static constexpr const char* kStore = "prefs.db";  // the preferences store
+  static constexpr const char* kLog = "salon.log";   // the engine log (its predecessor: ".1")
+
+  // True when `name` is a file the game writes: the store with its side files and the copies
+  // of a damaged store set aside, the log and its predecessor, the start-up time log. A new
+  // file of the game's belongs in this list.
+  static bool isGameFile(std::string_view name);
+  // A new installation: removes every file of the game from `dir` (never a folder, never
+  // another file) and logs what it kept.
+  static void freshStart(const std::string& dir);
+};

@@ -1,0 +1,88 @@
+#include "platform/services/HttpFetcher.h"
+
+#include <curl/curl.h>
+
+#include <mutex>
+
+namespace services {
+namespace {
+
+// What the transfer callbacks share.
+struct Transfer {
+  std::string body;                          // received so far
+  std::size_t maxBytes = 0;                  // refuse more than this
+  bool tooLarge = false;                     // the answer ran over
+  const std::atomic<bool>* cancel = nullptr; // ask to stop
+};
+
+std::size_t onData(char* data, std::size_t size, std::size_t count, void* user) {
+  auto* t = static_cast<Transfer*>(user);
+  const std::size_t bytes = size * count;
+  if (t->body.size() + bytes > t->maxBytes) {
+    t->tooLarge = true;
+    return 0;  // stops the transfer
+  }
+  t->body.append(data, bytes);
+  return bytes;
+}
+
+int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  const auto* t = static_cast<const Transfer*>(user);
+  return t->cancel && t->cancel->load() ? 1 : 0;
+}
+
+}  // namespace
+
+bool HttpFetcher::isHttpUrl(const std::string& url) {
+  return url.starts_with("http://") || url.starts_with("https://");
+}
+
+HttpFetcher::Result HttpFetcher::get(const std::string& url, double connectSeconds, double totalSeconds,
+                                     std::size_t maxBytes, const std::atomic<bool>* cancel) {
+  static std::once_flag initialised;
+  std::call_once(initialised, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+  Result result;
+  if (!isHttpUrl(url)) {
+    result.error = "not an http:// or https:// address";
+    return result;
+  }
+  CURL* curl = curl_easy_init();
+  if (!curl) {
+    result.error = "could not start a transfer";
+    return result;
+  }
+  Transfer transfer;
+  transfer.maxBytes = maxBytes;
+  transfer.cancel = cancel;
+  char errorText[CURL_ERROR_SIZE] = {};
+  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 3L);
+  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // worker threads: no alarm signals
+  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connectSeconds * 1000));
+  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(totalSeconds * 1000));
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, onData);
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
+  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
+  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
+  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
+  const CURLcode rc = curl_easy_perform(curl);
+  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.status);
+  curl_easy_cleanup(curl);
+  if (transfer.tooLarge) {
+    result.error = "the answer is larger than " + std::to_string(maxBytes) + " bytes";
+  } else if (rc != CURLE_OK) {
+    result.error = errorText[0] ? errorText : curl_easy_strerror(rc);
+  } else if (result.status != 200) {
+    result.error = "the server answered " + std::to_string(result.status);
+  } else {
+    result.ok = true;
+    result.body = std::move(transfer.body);
+  }
+  return result;
+}
+
+}  // namespace services

@@ -1,0 +1,240 @@
+#include "platform/services/SqliteAnalytics.h"
+
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <system_error>
+
+#include "platform/engine/Log.h"
+
+namespace services {
+namespace {
+
+using engine::Log;
+
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS events("
+    " id INTEGER PRIMARY KEY, time REAL NOT NULL, session TEXT NOT NULL,"
+    " name TEXT NOT NULL, parameters TEXT NOT NULL)";
+
+double systemNow() {
+  return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+// Parameters as stored: a JSON array of [name, value] pairs, texts as strings, doubles as numbers.
+std::string encode(const std::vector<EventParameter>& parameters) {
+  nlohmann::json list = nlohmann::json::array();
+  for (const EventParameter& p : parameters) {
+    if (const auto* text = std::get_if<std::string>(&p.value))
+      list.push_back({p.name, *text});
+    else
+      list.push_back({p.name, std::get<double>(p.value)});
+  }
+  return list.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+std::vector<EventParameter> decode(const std::string& text) {
+  std::vector<EventParameter> out;
+  const nlohmann::json list = nlohmann::json::parse(text, nullptr, false);
+  if (!list.is_array()) return out;
+  for (const nlohmann::json& pair : list) {
+    if (!pair.is_array() || pair.size() != 2 || !pair[0].is_string()) continue;
+    if (pair[1].is_string())
+      out.push_back({pair[0].get<std::string>(), pair[1].get<std::string>()});
+    else if (pair[1].is_number())
+      out.push_back({pair[0].get<std::string>(), pair[1].get<double>()});
+  }
+  return out;
+}
+
+std::string columnText(sqlite3_stmt* stmt, int col) {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
+  return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, col))) : std::string();
+}
+
+// Opens `path` for writing with the events table in place; the error text when it cannot.
+sqlite3* attach(const std::string& path, std::string& why) {
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+  // A killed process keeps every committed batch; only a power loss may cost the last ones.
+  if (rc == SQLITE_OK) rc = sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_exec(db, "SELECT count(*) FROM events WHERE id < 0", nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK) {
+    sqlite3_busy_timeout(db, 1000);
+    return db;
+  }
+  why = db ? sqlite3_errmsg(db) : "out of memory";
+  sqlite3_close(db);
+  return nullptr;
+}
+
+}  // namespace
+
+SqliteAnalytics::SqliteAnalytics(std::string path, std::string session, Settings settings)
+    : path_(std::move(path)), session_(std::move(session)), settings_(std::move(settings)) {
+  if (!settings_.wallClock) settings_.wallClock = systemNow;
+  if (settings_.wakeBatch == 0) settings_.wakeBatch = 1;
+  writer_ = openWriter();
+  queue_.reserve(settings_.wakeBatch * 2);
+  worker_ = std::thread([this] { run(); });
+}
+
+SqliteAnalytics::~SqliteAnalytics() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  wake_.notify_one();
+  worker_.join();
+  if (reader_) sqlite3_close(reader_);
+  if (writer_) sqlite3_close(writer_);
+}
+
+sqlite3* SqliteAnalytics::openWriter() {
+  std::string why;
+  if (sqlite3* db = attach(path_, why)) return db;
+  std::error_code ec;
+  if (std::filesystem::exists(path_, ec)) {
+    const std::string aside = path_ + ".damaged";
+    std::filesystem::rename(path_, aside, ec);
+    std::filesystem::remove(path_ + "-wal", ec);
+    std::filesystem::remove(path_ + "-shm", ec);
+    Log::error("Analytics: database " + path_ + " is unusable (" + why + "); set aside as " + aside);
+    if (sqlite3* db = attach(path_, why)) return db;
+  }
+  Log::error("Analytics: could not open " + path_ + " (" + why + "); events are not kept");
+  return nullptr;
+}
+
+void SqliteAnalytics::logEvent(std::string_view name, std::span<const EventParameter> parameters) {
+  const double now = settings_.wallClock();
+  std::unique_lock lock(mutex_);
+  if (queue_.size() >= settings_.maxQueued) {
+    ++dropped_;
+    const bool warn = !std::exchange(warnedFull_, true);
+    lock.unlock();
+    if (warn) Log::error("Analytics: the event queue is full; new events are dropped until the disk catches up");
+    return;
+  }
+  Queued& q = queue_.emplace_back();
+  q.time = now;
+  q.name.assign(name);
+  q.parameters.assign(parameters.begin(), parameters.end());
+  ++queuedSerial_;
+  const bool wake = queue_.size() == settings_.wakeBatch;
+  lock.unlock();
+  if (wake) wake_.notify_one();
+}
+
+void SqliteAnalytics::flush() {
+  std::unique_lock lock(mutex_);
+  const std::uint64_t wanted = queuedSerial_;
+  if (writtenSerial_ >= wanted) return;
+  flushWanted_ = true;
+  wake_.notify_one();
+  written_.wait(lock, [&] { return writtenSerial_ >= wanted; });
+}
+
+void SqliteAnalytics::run() {
+  const auto interval = std::chrono::duration<double>(settings_.commitIntervalSeconds);
+  std::vector<Queued> batch;
+  batch.reserve(settings_.wakeBatch * 2);
+  std::unique_lock lock(mutex_);
+  while (true) {
+    wake_.wait_for(lock, interval, [&] {
+      return stopping_ || flushWanted_ || queue_.size() >= settings_.wakeBatch;
+    });
+    const bool last = stopping_;
+    flushWanted_ = false;
+    batch.swap(queue_);
+    const std::uint64_t serial = queuedSerial_;
+    if (warnedFull_ && batch.size() < settings_.maxQueued / 2) warnedFull_ = false;
+    lock.unlock();
+    std::uint64_t done = 0;
+    if (!batch.empty() && write(batch)) done = batch.size();
+    batch.clear();
+    lock.lock();
+    committed_ += done;
+    writtenSerial_ = serial;
+    written_.notify_all();
+    if (last && queue_.empty()) return;
+  }
+}
+
+bool SqliteAnalytics::write(std::vector<Queued>& batch) {
+  if (!writer_) return false;
+  sqlite3_stmt* insert = nullptr;
+  if (sqlite3_prepare_v2(writer_, "INSERT INTO events(time, session, name, parameters) VALUES(?,?,?,?)", -1, &insert,
+                         nullptr) != SQLITE_OK) {
+    Log::error(std::string("Analytics: could not write events: ") + sqlite3_errmsg(writer_));
+    return false;
+  }
+  bool ok = sqlite3_exec(writer_, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+  std::string parameters;
+  for (const Queued& q : batch) {
+    if (!ok) break;
+    parameters = encode(q.parameters);
+    sqlite3_bind_double(insert, 1, q.time);
+    sqlite3_bind_text(insert, 2, session_.data(), static_cast<int>(session_.size()), SQLITE_STATIC);
+    sqlite3_bind_text(insert, 3, q.name.data(), static_cast<int>(q.name.size()), SQLITE_STATIC);
+    sqlite3_bind_text(insert, 4, parameters.data(), static_cast<int>(parameters.size()), SQLITE_STATIC);
+    ok = sqlite3_step(insert) == SQLITE_DONE;
+    sqlite3_reset(insert);
+  }
+  sqlite3_finalize(insert);
+  if (ok) ok = sqlite3_exec(writer_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+  if (!ok) {
+    Log::error(std::string("Analytics: a batch of events was lost: ") + sqlite3_errmsg(writer_));
+    sqlite3_exec(writer_, "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+  return ok;
+}
+
+std::vector<LoggedEvent> SqliteAnalytics::eventsAfter(std::int64_t afterId) {
+  flush();
+  std::vector<LoggedEvent> out;
+  if (!reader_ && sqlite3_open_v2(path_.c_str(), &reader_, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+    sqlite3_close(reader_);
+    reader_ = nullptr;
+    return out;
+  }
+  sqlite3_stmt* select = nullptr;
+  if (sqlite3_prepare_v2(reader_, "SELECT id, time, session, name, parameters FROM events WHERE id > ? ORDER BY id", -1,
+                         &select, nullptr) != SQLITE_OK)
+    return out;
+  sqlite3_bind_int64(select, 1, afterId);
+  while (sqlite3_step(select) == SQLITE_ROW) {
+    LoggedEvent e;
+    e.id = sqlite3_column_int64(select, 0);
+    e.time = sqlite3_column_double(select, 1);
+    e.session = columnText(select, 2);
+    e.name = columnText(select, 3);
+    e.parameters = decode(columnText(select, 4));
+    out.push_back(std::move(e));
+  }
+  sqlite3_finalize(select);
+  return out;
+}
+
+std::uint64_t SqliteAnalytics::committed() const {
+  std::lock_guard lock(mutex_);
+  return committed_;
+}
+
+std::uint64_t SqliteAnalytics::dropped() const {
+  std::lock_guard lock(mutex_);
+  return dropped_;
+}
+
+std::string SqliteAnalytics::newSessionId() {
+  const auto now = std::chrono::system_clock::now().time_since_epoch();
+  return std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(now).count()) + "-" +
+         std::to_string(::getpid());
+}
+
+}  // namespace services
