@@ -122,6 +122,7 @@ void LocalMediation::show(AdFormat format, const std::string& adUnitId, std::str
   info.placement = std::string(placement);
   u->state = UnitState::Idle;
   onScreen_ = OnScreen{format, info};
+  ++showSerial_;
   queue_->post([this, format, adUnitId, info] {
     events(format).displayed.emit(adUnitId, info);
     events(format).revenuePaid.emit(adUnitId, info);

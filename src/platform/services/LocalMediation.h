@@ -82,6 +82,8 @@ protected:
   // Decides every parked load of `format` again.
   void resolveParked(AdFormat format);
   ServiceQueue& queue() { return *queue_; }
+  // Counts full-screen shows; tells a timer whether the ad it was set for is still up.
+  std::uint64_t showSerial() const { return showSerial_; }
 
 private:
   enum class UnitState { Idle, Parked, Loading, Ready };
@@ -121,6 +123,7 @@ private:
   std::array<std::size_t, kAdFormats> loads_{};                 // loads asked for, per format
   std::optional<OnScreen> onScreen_;                            // full-screen ad now showing
   std::uint64_t nextSerial_ = 1;                                // next load serial
+  std::uint64_t showSerial_ = 0;                                // full-screen shows so far
 };
 
 }  // namespace services

@@ -80,7 +80,6 @@ SqliteAnalytics::SqliteAnalytics(std::string path, std::string session, Settings
   if (!settings_.wallClock) settings_.wallClock = systemNow;
   if (settings_.wakeBatch == 0) settings_.wakeBatch = 1;
   writer_ = openWriter();
-  queue_.reserve(settings_.wakeBatch * 2);
   worker_ = std::thread([this] { run(); });
 }
 
@@ -114,19 +113,20 @@ sqlite3* SqliteAnalytics::openWriter() {
 void SqliteAnalytics::logEvent(std::string_view name, std::span<const EventParameter> parameters) {
   const double now = settings_.wallClock();
   std::unique_lock lock(mutex_);
-  if (queue_.size() >= settings_.maxQueued) {
+  if (queued_ >= settings_.maxQueued) {
     ++dropped_;
     const bool warn = !std::exchange(warnedFull_, true);
     lock.unlock();
     if (warn) Log::error("Analytics: the event queue is full; new events are dropped until the disk catches up");
     return;
   }
-  Queued& q = queue_.emplace_back();
+  if (queued_ == queue_.size()) queue_.emplace_back();
+  Queued& q = queue_[queued_++];
   q.time = now;
   q.name.assign(name);
   q.parameters.assign(parameters.begin(), parameters.end());
   ++queuedSerial_;
-  const bool wake = queue_.size() == settings_.wakeBatch;
+  const bool wake = queued_ == settings_.wakeBatch;
   lock.unlock();
   if (wake) wake_.notify_one();
 }
@@ -143,30 +143,27 @@ void SqliteAnalytics::flush() {
 void SqliteAnalytics::run() {
   const auto interval = std::chrono::duration<double>(settings_.commitIntervalSeconds);
   std::vector<Queued> batch;
-  batch.reserve(settings_.wakeBatch * 2);
   std::unique_lock lock(mutex_);
   while (true) {
-    wake_.wait_for(lock, interval, [&] {
-      return stopping_ || flushWanted_ || queue_.size() >= settings_.wakeBatch;
-    });
+    wake_.wait_for(lock, interval, [&] { return stopping_ || flushWanted_ || queued_ >= settings_.wakeBatch; });
     const bool last = stopping_;
     flushWanted_ = false;
+    // Trade buffers: the main thread goes on logging into the one just written.
     batch.swap(queue_);
+    const std::size_t count = std::exchange(queued_, 0);
     const std::uint64_t serial = queuedSerial_;
-    if (warnedFull_ && batch.size() < settings_.maxQueued / 2) warnedFull_ = false;
+    if (warnedFull_ && count < settings_.maxQueued / 2) warnedFull_ = false;
     lock.unlock();
-    std::uint64_t done = 0;
-    if (!batch.empty() && write(batch)) done = batch.size();
-    batch.clear();
+    const std::uint64_t done = count > 0 && write(batch, count) ? count : 0;
     lock.lock();
     committed_ += done;
     writtenSerial_ = serial;
     written_.notify_all();
-    if (last && queue_.empty()) return;
+    if (last && queued_ == 0) return;
   }
 }
 
-bool SqliteAnalytics::write(std::vector<Queued>& batch) {
+bool SqliteAnalytics::write(const std::vector<Queued>& batch, std::size_t count) {
   if (!writer_) return false;
   sqlite3_stmt* insert = nullptr;
   if (sqlite3_prepare_v2(writer_, "INSERT INTO events(time, session, name, parameters) VALUES(?,?,?,?)", -1, &insert,
@@ -176,8 +173,8 @@ bool SqliteAnalytics::write(std::vector<Queued>& batch) {
   }
   bool ok = sqlite3_exec(writer_, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
   std::string parameters;
-  for (const Queued& q : batch) {
-    if (!ok) break;
+  for (std::size_t i = 0; i < count && ok; ++i) {
+    const Queued& q = batch[i];
     parameters = encode(q.parameters);
     sqlite3_bind_double(insert, 1, q.time);
     sqlite3_bind_text(insert, 2, session_.data(), static_cast<int>(session_.size()), SQLITE_STATIC);

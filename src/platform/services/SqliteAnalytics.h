@@ -63,8 +63,8 @@ private:
   sqlite3* openWriter();
   // The worker's loop: wait, swap the queue out, write it in one transaction.
   void run();
-  // Writes one batch; false when the database refused it.
-  bool write(std::vector<Queued>& batch);
+  // Writes the first `count` events of a batch; false when the database refused them.
+  bool write(const std::vector<Queued>& batch, std::size_t count);
 
   std::string path_;                    // database file
   std::string session_;                 // this run's session id
@@ -75,7 +75,10 @@ private:
   mutable std::mutex mutex_;            // guards everything below
   std::condition_variable wake_;        // wakes the worker
   std::condition_variable written_;     // tells flush a batch is in
-  std::vector<Queued> queue_;           // logged, not yet taken by the worker
+  // Logged, not yet taken by the worker: the first queued_ slots. Slots are reused, never
+  // freed, so after the first batches logging copies into strings that already have room.
+  std::vector<Queued> queue_;
+  std::size_t queued_ = 0;              // slots of queue_ in use
   std::uint64_t queuedSerial_ = 0;      // events queued so far
   std::uint64_t writtenSerial_ = 0;     // events the worker has finished with
   std::uint64_t committed_ = 0;         // events committed
