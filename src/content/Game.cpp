@@ -20,7 +20,9 @@
 #include "platform/services/FakeRemoteConfig.h"
 #include "platform/services/Mediation.h"
 #include "platform/services/MemoryAnalytics.h"
+#include "platform/services/MediationSettings.h"
 #include "platform/services/ScriptedMediation.h"
+#include "platform/services/SimulatedMediation.h"
 
 namespace fs = std::filesystem;
 using engine::Log;
@@ -120,6 +122,14 @@ void Game::installServices() {
   services::RemoteConfig::install(std::make_unique<services::FakeRemoteConfig>());
   services::Analytics::install(std::make_unique<services::MemoryAnalytics>());
   services::Mediation::install(std::make_unique<services::ScriptedMediation>());
+  if (options_.mediation == MediationMode::Simulated) {
+    // The simulated ad network; with a damaged settings file ads wait for a script that never comes.
+    const mediationsettings::LoadResult settings = mediationsettings::load(SALON_DATA_DIR "/mediation.json");
+    if (settings.ok())
+      services::Mediation::install(std::make_unique<services::SimulatedMediation>(settings.settings, options_.seed));
+    else
+      Log::error("Salon: " + settings.error + "; the simulated ad network stays off");
+  }
 }
 
 void Game::registerScenes() {

@@ -181,7 +181,9 @@ bool LocalMediation::click(std::optional<AdFormat> format) {
 }
 
 bool LocalMediation::reward() {
-  if (!onScreen_ || onScreen_->format != AdFormat::Rewarded) return false;
+  // An ad pays its reward once, whoever says it was watched to the end.
+  if (!onScreen_ || onScreen_->format != AdFormat::Rewarded || onScreen_->rewarded) return false;
+  onScreen_->rewarded = true;
   const OnScreen watched = *onScreen_;
   queue_->post([this, watched] {
     events(AdFormat::Rewarded).rewardReceived.emit(watched.info.adUnitId, AdReward{}, watched.info);

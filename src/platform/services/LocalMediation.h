@@ -49,7 +49,7 @@ public:
   // The player taps the full-screen ad on screen, else the visible ad view of `format` (or
   // the first visible one); false when there is nothing to tap.
   bool click(std::optional<AdFormat> format = std::nullopt);
-  // The rewarded ad on screen earns its reward; false when none is on screen.
+  // The rewarded ad on screen earns its reward; false when none is on screen or it already has.
   bool reward();
   // The full-screen ad on screen fails to display and goes away; false when none is.
   bool failDisplay();
@@ -103,6 +103,7 @@ private:
   struct OnScreen {
     AdFormat format = AdFormat::Interstitial;  // its format
     AdInfo info;                               // what it is
+    bool rewarded = false;                     // its reward was earned (once per ad)
   };
 
   static std::size_t index(AdFormat f) { return static_cast<std::size_t>(f); }
