@@ -11,6 +11,7 @@ constexpr int kLevels = 20;  // levels of the catalogue
 std::optional<DesktopOptions> DesktopOptions::parse(const std::vector<std::string>& args, std::string& error) {
   DesktopOptions options;
   options.game.mediation = MediationMode::Simulated;
+  options.game.remoteConfig = SALON_DATA_DIR "/remote_config.json";
   CommandLine line(args);
   while (line.next()) {
     const std::string& flag = line.flag();
@@ -53,6 +54,8 @@ std::optional<DesktopOptions> DesktopOptions::parse(const std::vector<std::strin
       if (const auto n = line.number(1, 1000000)) options.awayAtFrame = int(*n);
     } else if (flag == "--benchmark-frames") {
       if (const auto n = line.number(1, 1000000)) options.benchmarkFrames = int(*n);
+    } else if (flag == "--benchmark-play") {
+      if (line.noValue()) options.benchmarkPlay = true;
     } else {
       line.unknown();
     }
@@ -66,6 +69,10 @@ std::optional<DesktopOptions> DesktopOptions::parse(const std::vector<std::strin
     return std::nullopt;
   }
   if (!options.screenshot.empty() && options.frames == 0) options.frames = 1;
+  if (options.benchmarkPlay && options.benchmarkFrames == 0) {
+    error = "--benchmark-play goes with --benchmark-frames N";
+    return std::nullopt;
+  }
   if (!options.screenshot.empty() && options.benchmarkFrames > 0) {
     error = "--screenshot and --benchmark-frames cannot run together";
     return std::nullopt;
@@ -78,6 +85,8 @@ std::string DesktopOptions::usage() {
          "  --data-dir DIR          where the game keeps its files (default: $XDG_DATA_HOME/salon)\n"
          "  --fresh                 empty the data folder first, as a new installation\n"
          "  --seed N                seed of the game's random numbers\n"
+         "  --remote-config SOURCE  remote settings template, a file or an http(s) address\n"
+         "                          (default: the game's data/remote_config.json)\n"
          "  --scene NAME            start in this scene (\"Splash\", \"Gameplay 1\")\n"
          "  --level N               the salon plays level N (0 to 19)\n"
          "  --phone                 a portrait phone-sized window (540 x 960)\n"
@@ -85,5 +94,7 @@ std::string DesktopOptions::usage() {
          "  --screenshot FILE       play --frames N frames (default 1) at 60 a second, write the last as a PNG, stop\n"
          "  --frames N              frames to play before the screenshot\n"
          "  --away-at N             after frame N the game goes to the background and comes straight back\n"
-         "  --benchmark-frames N    time N frames and print frame time percentiles\n";
+         "  --benchmark-frames N    time N frames and print frame time percentiles\n"
+         "  --benchmark-play        first play the salon level until its tool is in use on the\n"
+         "                          customer, then time N frames with the finger moving\n";
 }

@@ -7,7 +7,7 @@
 
 // The window game's command line:
 //   salon [--data-dir DIR] [--fresh] [--seed N] [--scene NAME] [--level N] [--phone]
-//         [--size WxH] [--screenshot FILE --frames N] [--away-at N] [--benchmark-frames N]
+//         [--size WxH] [--screenshot FILE --frames N] [--away-at N] [--benchmark-frames N [--benchmark-play]]
 class DesktopOptions {
 public:
   GameOptions game;               // how the game starts
@@ -19,6 +19,7 @@ public:
   int frames = 0;                 // frames to play before the screenshot
   int benchmarkFrames = 0;        // frames to time before printing the figures and stopping
   int awayAtFrame = 0;            // the game goes to the background after this frame and comes straight back; 0: never
+  bool benchmarkPlay = false;     // play the salon level into its tool first, time it in use
   bool help = false;              // --help: print the usage and stop
 
   // Frames run on a steady 60 a second of game time, whatever the machine's speed.

@@ -170,7 +170,18 @@ void WidgetPainter::draw(const SceneLists& scene, GpuCache& cache, int width, in
   if (onTop) onTop(list);
 
   ImGui::Render();
+  const ImDrawData* data = ImGui::GetDrawData();
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+  // The painter's own share of the frame: a call per command, its program and buffers set once.
+  RenderCounts& counts = cache.counts();
+  counts.stateChanges += 4;
+  counts.uploadBytes += std::uint64_t(data->TotalVtxCount) * sizeof(ImDrawVert) + std::uint64_t(data->TotalIdxCount) * sizeof(ImDrawIdx);
+  counts.triangles += std::uint64_t(data->TotalIdxCount) / 3;
+  for (int i = 0; i < data->CmdListsCount; ++i) {
+    counts.drawCalls += std::uint64_t(data->CmdLists[i]->CmdBuffer.Size);
+    // Each command binds its texture and sets its scissor.
+    counts.stateChanges += 2 * std::uint64_t(data->CmdLists[i]->CmdBuffer.Size);
+  }
 }
 
 void WidgetPainter::drawWidget(ImDrawList& list, GpuCache& cache, const engine::Widget& widget,

@@ -12,6 +12,7 @@
 #include "desktop/AdPainter.h"
 #include "core/PrefKeys.h"
 #include "desktop/AudioMixer.h"
+#include "desktop/BenchmarkPlay.h"
 #include "desktop/DesktopOptions.h"
 #include "desktop/FrameStats.h"
 #include "desktop/GlRenderer.h"
@@ -112,6 +113,8 @@ int main(int argc, char** argv) {
   bool unfocused = false;
   int frame = 0;
   double lastFrameSeconds = kStep;
+  BenchmarkPlay play;
+  bool timing = !options->benchmarkPlay;  // frames count toward the figures
 
   // ---- loop ----
   while (running) {
@@ -143,6 +146,11 @@ int main(int argc, char** argv) {
     const auto logicBegan = std::chrono::steady_clock::now();
     engine.screen() = engine::Screen{window.pixelWidth(), window.pixelHeight()};
     if (options->fixedStep()) stepClock.advance(kStep);
+    if (options->benchmarkPlay && play.step(engine) && !timing) {
+      timing = true;
+      if (play.gaveUp()) std::cerr << "salon: the level could not be played; timing it as it stands\n";
+    }
+    renderer.cache().counts() = RenderCounts{};
     engine.frame();
     if (mediation) ads.update(*mediation, engine.time().unscaledDeltaTime);
     const double logic = since(logicBegan);
@@ -158,14 +166,15 @@ int main(int argc, char** argv) {
                  });
     if (options->benchmarkFrames > 0) glFinish();
     const double render = since(renderBegan);
-    ++frame;
+    if (timing) ++frame;
     if (!options->screenshot.empty() && frame == options->frames &&
         !saveScreenshot(options->screenshot, frame, window, renderer))
       return 1;
     window.present();
 
     lastFrameSeconds = since(frameBegan);
-    if (options->benchmarkFrames > 0) stats.record(lastFrameSeconds, logic, render, renderer.mirrorSeconds());
+    if (options->benchmarkFrames > 0 && timing)
+      stats.record(lastFrameSeconds, logic, render, renderer.mirrorSeconds(), renderer.cache().counts());
     if (frame == options->awayAtFrame && !engine.paused()) {
       // As a player switching to another app and straight back.
       game.setPaused(true);

@@ -6,10 +6,12 @@
 
 #include "ads/AdsManager.h"
 #include "content/DataFolder.h"
+#include "content/MenuScene.h"
 #include "content/SalonScene.h"
 #include "content/SplashScene.h"
 #include "platform/device/Application.h"
 #include "platform/device/Network.h"
+#include "platform/device/WallClock.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Prefs.h"
@@ -18,11 +20,13 @@
 #include "platform/services/Analytics.h"
 #include "platform/services/FakeDependencyCheck.h"
 #include "platform/services/FakeRemoteConfig.h"
+#include "platform/services/LocalRemoteConfig.h"
 #include "platform/services/Mediation.h"
-#include "platform/services/MemoryAnalytics.h"
 #include "platform/services/MediationSettings.h"
 #include "platform/services/ScriptedMediation.h"
+#include "platform/services/ServiceQueue.h"
 #include "platform/services/SimulatedMediation.h"
+#include "platform/services/SqliteAnalytics.h"
 
 namespace fs = std::filesystem;
 using engine::Log;
@@ -95,6 +99,7 @@ void Game::setPaused(bool paused) {
   if (paused) {
     engine::Prefs::instance().flush();
     services::Analytics::instance().flush();
+    Log::flush();
   }
 }
 
@@ -118,9 +123,25 @@ void Game::installServices() {
   // A new run: online, and no ad format started yet.
   device::Network::reset();
   AdsManager::resetRunFlags();
+  const fs::path dir(options_.dataDir);
   services::DependencyCheck::install(std::make_unique<services::FakeDependencyCheck>());
-  services::RemoteConfig::install(std::make_unique<services::FakeRemoteConfig>());
-  services::Analytics::install(std::make_unique<services::MemoryAnalytics>());
+  if (options_.remoteConfig.empty()) {
+    services::RemoteConfig::install(std::make_unique<services::FakeRemoteConfig>());
+  } else {
+    services::LocalRemoteConfig::Settings remote;
+    remote.source = options_.remoteConfig;
+    remote.cachePath = (dir / DataFolder::kRemoteCache).string();
+    remote.os = options_.platform == device::RuntimePlatform::IPhonePlayer ? "ios"
+                : options_.platform == device::RuntimePlatform::Android    ? "android"
+                                                                           : "desktop";
+    services::RemoteConfig::install(std::make_unique<services::LocalRemoteConfig>(
+        remote, std::make_unique<services::ServiceQueue>(engine_->mainThread(), engine_->clock())));
+  }
+  // Events carry the phone's calendar time, simulated or real.
+  services::SqliteAnalytics::Settings analytics;
+  analytics.wallClock = [] { return double(device::WallClock::unixSeconds()); };
+  services::Analytics::install(std::make_unique<services::SqliteAnalytics>(
+      (dir / DataFolder::kAnalytics).string(), services::SqliteAnalytics::newSessionId(), analytics));
   services::Mediation::install(std::make_unique<services::ScriptedMediation>());
   if (options_.mediation == MediationMode::Simulated) {
     // The simulated ad network; with a damaged settings file ads wait for a script that never comes.
@@ -135,6 +156,7 @@ void Game::installServices() {
 void Game::registerScenes() {
   engine::SceneManager& scenes = engine_->scenes();
   SplashScene::registerScenes(scenes);
+  content::registerMenuScene(scenes);
   content::registerSalonScene(scenes);
 }
 

@@ -29,7 +29,7 @@ public:
   bool boot();
   // Loads a scene by name before the next frame, as the engine loads a first scene; false when unknown.
   bool startScene(const std::string& name);
-  // The application goes to the background (the store flushes) or comes back.
+  // The application goes to the background (the store and the log file flush) or comes back.
   void setPaused(bool paused);
   // The application closes: the store flushes and closes, the log file closes.
   void quit();

@@ -2,8 +2,10 @@
 // interface, with the level catalogue read from data/levels.json.
 #include "content/SalonScene.h"
 
+#include "content/DecorSet.h"
 #include "content/LevelData.h"
 #include "content/SalonCustomer.h"
+#include "content/SalonRoom.h"
 #include "content/SalonUi.h"
 #include "content/SoundController.h"
 #include "content/UiBuilder.h"
@@ -46,6 +48,7 @@
 #include "tools/MoverScript.h"
 #include "tools/ObjectRotator.h"
 #include "tools/ToolCanvas.h"
+#include "tools/ToolGrip.h"
 #include "tools/ToolPainter.h"
 #include "tools/TrimmerScript.h"
 
@@ -124,49 +127,6 @@ engine::Camera* buildGameCamera(GameManager& gm, const glm::vec3& headAt) {
   return cam;
 }
 
-// The room around the customer: floor, walls, ceiling, the mirror and a light.
-void buildRoom() {
-  GameObject* room = GameObject::create("Room");
-  meshObject("Floor", room, assets::roomFloor(), assets::floorMaterial());
-  meshObject("Walls", room, assets::roomWalls(), assets::wallPaintMaterial(0));
-  meshObject("Ceiling", room, assets::roomCeiling(), assets::wallPaintMaterial(1));
-  // The wall behind the camera with the salon's door and a poster: what the mirror shows.
-  const float frontZ = -assets::kRoomDepth * 0.5f;
-  GameObject* front = meshObject("FrontWall", room, assets::quad(assets::kRoomWidth, assets::kRoomHeight),
-                                 assets::wallPaintMaterial(0), {0.0f, assets::kRoomHeight * 0.5f, frontZ});
-  front->transform().setLocalEulerAngles({0.0f, 180.0f, 0.0f});
-  meshObject("Door", room, assets::box({0.9f, 2.05f, 0.06f}), assets::woodMaterial(), {1.5f, 1.025f, frontZ + 0.03f});
-  GameObject* poster = meshObject("Poster", room, assets::quad(0.7f, 0.9f), assets::wallPaintMaterial(4),
-                                  {-0.9f, 1.6f, frontZ + 0.01f});
-  poster->transform().setLocalEulerAngles({0.0f, 180.0f, 0.0f});
-  // The mirror hangs on the back wall beside the customer, facing the camera.
-  GameObject* mirror = GameObject::create("Mirror", room);
-  mirror->transform().setPosition({1.15f, 1.5f, assets::kRoomDepth * 0.5f - 0.02f});
-  addRenderer(mirror, assets::mirrorFrame(), assets::woodMaterial());
-  // The glass is a flat plane whose up axis faces the room: the reflection's plane and normal.
-  auto glass = std::make_shared<engine::Material>(*assets::mirrorMaterial());
-  glass->shader = "Mirror";
-  glass->setRenderTexture("_ReflectionTex", nullptr);
-  GameObject* pane = meshObject("MirrorGlass", mirror, assets::plane(0.68f, 0.98f), glass, {0.0f, 0.0f, -0.005f});
-  pane->transform().setLocalEulerAngles({-90.0f, 0.0f, 0.0f});
-  pane->addComponent<render::MirrorReflection>();
-}
-
-// The decor set the salon places at set-up: furniture, a fan, a lamp, a carpet, stickers.
-engine::Template decorTemplate() {
-  return engine::Template{"ShopSpawnObject", [](GameObject& root) {
-                            meshObject("Sofa", &root, assets::sofa(), assets::leatherMaterial(), {-2.0f, 0.0f, 1.6f});
-                            meshObject("Lamp", &root, assets::lamp(), assets::metalMaterial(), {2.2f, 0.0f, 1.8f});
-                            meshObject("Carpet", &root, assets::carpet(), assets::wallPaintMaterial(2), {0.0f, 0.005f, -0.4f});
-                            meshObject("Furniture", &root, assets::shelf(), assets::woodMaterial(), {2.4f, 0.0f, 0.4f});
-                            GameObject* fan = meshObject("Fan", &root, assets::ceilingFan(), assets::metalMaterial(),
-                                                         {0.0f, assets::kRoomHeight, 0.8f});
-                            fan->addComponent<engine::Animation>();
-                            meshObject("Sticker", &root, assets::stickerQuad(), assets::wallPaintMaterial(3),
-                                       {-1.2f, 1.7f, assets::kRoomDepth * 0.5f - 0.03f});
-                          }};
-}
-
 constexpr float kToolReach = 0.7f;     // camera distance a tool is held at, just before the face
 constexpr float kHandleRange = 0.09f;  // how near the head the handle counts as in range
 
@@ -195,6 +155,21 @@ GameObject* buildTool(GameObject* carrier, const char* name, const assets::ToolM
   gauge->fill = fill;
   tool->setActive(false);
   return tool;
+}
+
+// A press box over the whole visible tool, handle and head, that takes the tool as its drag
+// handle would. It is a trigger, so the rays that sit the tool on the head pass through it.
+void addGrip(GameObject* tool, const assets::ToolMeshes& meshes, Dragger* dragger) {
+  glm::vec3 lo = meshes.handle->boundsMin(), hi = meshes.handle->boundsMax();
+  lo = glm::min(lo, meshes.head->boundsMin() + meshes.headPivot);
+  hi = glm::max(hi, meshes.head->boundsMax() + meshes.headPivot);
+  constexpr float kMargin = 0.01f;  // a finger's width beyond the drawn edge
+  GameObject* grip = GameObject::create("Grip", tool);
+  auto* box = grip->addComponent<engine::BoxCollider>();
+  box->center = (lo + hi) * 0.5f;
+  box->size = hi - lo + glm::vec3(2.0f * kMargin);
+  box->setTrigger(true);
+  grip->addComponent<ToolGrip>()->dragger = dragger;
 }
 
 // A small burst thrown from the tool's tip: cut hair, or the tattoo needle's ink.
@@ -332,6 +307,7 @@ void buildToolRig(GameManager& gm, engine::Camera* cam) {
   auto* dragger = handle->addComponent<Dragger>();
   dragger->mscript = mover;
   gm.ObjectDraggerGO = handle;
+  for (int s = 0; s < core::ToolSlot::Count; ++s) addGrip(gm.tools[std::size_t(s)].toolObject.get(), meshes[s], dragger);
 
   CameraLookPanel* panel = buildLookPanel(gm);
   dragger->cRotator = panel;
@@ -494,7 +470,7 @@ void buildSalon() {
   GameObject* controller = GameObject::create("GameManager");
   auto* gm = controller->addComponent<GameManager>();
 
-  buildRoom();
+  buildSalonRoom();
   const salon::Customer customer = salon::buildCustomer(nullptr, true);
   customer.root->transform().setPosition(kCustomerAt);
   customer.root->addComponent<engine::Animator>();
@@ -525,7 +501,7 @@ void buildSalon() {
 
   salon::buildUi(*gm, kTattooChoices, assets::paletteSize());
   buildToolRig(*gm, cam);
-  gm->ShopSpawn = decorTemplate();
+  gm->ShopSpawn = decorTemplate();  // the decor shop's choices, shared with the menu's preview
   gm->ShopSpawing = GameObject::create("ShopSpawing");
 
   // The finished look of every level, as a model to show and as the ending's customer.

@@ -10,8 +10,9 @@
 #include "platform/engine/UI.h"
 
 namespace {
-constexpr float kSmoothing = 0.1f;  // share of each new frame in the average
-constexpr float kLowRate = 20.0f;   // rates under this are reported as errors
+constexpr float kSmoothing = 0.1f;     // share of each new frame in the average
+constexpr float kLowRate = 20.0f;      // rates under this are reported as errors
+constexpr double kReportEvery = 1.0;   // real seconds between two log lines of the readout
 }  // namespace
 
 void fpsCounter::start() { engine::GameObject::dontDestroyOnLoad(&gameObject()); }
@@ -22,6 +23,10 @@ void fpsCounter::update() {
   const float fps = deltatime > 0.0f ? 1.0f / deltatime : std::numeric_limits<float>::infinity();
   const std::string rate = engine::reflect::formatNumber(fps);
   if (FPSTXT) FPSTXT->text = rate + " FPS";
+  // The log hears the rate once a second, not every frame: a line a frame fills the log file.
+  sinceReport_ += double(frame);
+  if (sinceReport_ < kReportEvery - 1e-9) return;
+  sinceReport_ = 0.0;
   engine::Log::debug(rate + " FPS");
   if (fps < kLowRate) engine::Log::error(rate + " 20 BELOW");
 }

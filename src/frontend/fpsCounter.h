@@ -6,7 +6,7 @@ class Text;
 }
 
 // A frame-rate readout that follows the player through every scene: a smoothed rate shown
-// and logged each frame, and an error line whenever it falls below 20.
+// each frame and logged once a second, with an error line in those seconds when it is below 20.
 class fpsCounter : public engine::Behaviour {
 public:
   float deltatime = 0.0f;            // smoothed real frame time, seconds; starts at 0
@@ -16,4 +16,7 @@ public:
   void start() override;
   // Smooths the frame time and reports the rate.
   void update() override;
+
+private:
+  double sinceReport_ = 0.0;  // real seconds since the rate was last logged
 };

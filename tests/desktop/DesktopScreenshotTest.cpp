@@ -56,10 +56,11 @@ fs::path scratch(const std::string& name) {
 
 bool haveXvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
 
-// Starts salon with `args` (the screenshot and data folder added) and reads its picture.
-GameRun play(Display display, const std::string& name, const std::string& args) {
+// Starts salon with `args` (the screenshot and data folder added) and reads its picture;
+// the screenshot goes to `target` when one is named.
+GameRun play(Display display, const std::string& name, const std::string& args, const std::string& target = "") {
   const fs::path dir = scratch(std::string(nameOf(display)) + "-" + name);
-  const fs::path png = dir / "shot.png", log = dir / "salon.log";
+  const fs::path png = target.empty() ? dir / "shot.png" : fs::path(target), log = dir / "salon.log";
   // GL drivers keep a few blocks for the process's life: leak checks only see noise there.
   std::string command = "SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 ";
   if (display == Display::Xvfb)
@@ -81,7 +82,7 @@ GameRun play(Display display, const std::string& name, const std::string& args) 
     stbi_image_free(data);
   }
   // A good run leaves nothing behind; a bad one keeps its log and picture to look at.
-  if (run.exitCode == 0 && run.picture.width > 0) {
+  if ((run.exitCode == 0 && run.picture.width > 0) || !target.empty()) {
     std::error_code ec;
     fs::remove_all(dir, ec);
     fs::remove(dir.parent_path(), ec);
@@ -90,10 +91,16 @@ GameRun play(Display display, const std::string& name, const std::string& args) 
   return run;
 }
 
-// Plays under every display this machine has; skips only when it has none.
-std::vector<GameRun> playEverywhere(const std::string& name, const std::string& args) {
+// True when the test command asks for the window tests to run for real (CI has Xvfb and the
+// offscreen driver): no display is then a failure, not a skip.
+bool displayRequired() {
+  const char* required = std::getenv("SALON_REQUIRE_DISPLAY");
+  return required && std::string(required) == "1";
+}
+
+// Plays under every display this machine has; `missing` says why none could be used.
+std::vector<GameRun> playEverywhere(const std::string& name, const std::string& args, std::string& missing) {
   std::vector<GameRun> runs;
-  std::string missing;
   for (const Display d : {Display::Xvfb, Display::Offscreen}) {
     if (d == Display::Xvfb && !haveXvfb()) {
       missing += "xvfb-run is not installed; ";
@@ -108,9 +115,16 @@ std::vector<GameRun> playEverywhere(const std::string& name, const std::string& 
     EXPECT_GT(run.picture.width, 0) << nameOf(d) << ": no screenshot\n" << run.output;
     if (run.exitCode == 0 && run.picture.width > 0) runs.push_back(std::move(run));
   }
-  if (runs.empty() && !missing.empty()) std::cout << "no display to test the window game on: " << missing << "\n";
+  if (!runs.empty()) missing.clear();
   return runs;
 }
+
+// Skips the running test when no display could be used, unless displays are required.
+#define SKIP_WITHOUT_DISPLAY(runs, missing)                                            \
+  if ((runs).empty() && !(missing).empty()) {                                          \
+    if (displayRequired()) FAIL() << "no display to test the window game on: " << (missing); \
+    GTEST_SKIP() << "no display to test the window game on: " << (missing);           \
+  }
 
 // Share of the pixels in the box (fractions of the picture) that pass `test`.
 template <class Test>
@@ -165,7 +179,10 @@ BoxColour colourOf(const Picture& p, int x0, int y0, int x1, int y1) {
 }
 
 TEST(DesktopGame, SplashShowsItsPictureAndTitle) {
-  for (const GameRun& run : playEverywhere("splash", "--frames 30")) {
+  std::string missing;
+  const std::vector<GameRun> runs = playEverywhere("splash", "--frames 30", missing);
+  SKIP_WITHOUT_DISPLAY(runs, missing);
+  for (const GameRun& run : runs) {
     const Picture& p = run.picture;
     EXPECT_EQ(p.width, 1280);
     EXPECT_EQ(p.height, 720);
@@ -180,7 +197,10 @@ TEST(DesktopGame, SplashShowsItsPictureAndTitle) {
 
 TEST(DesktopGame, SalonShowsTheCustomerAndTheMirrorReflects) {
   // The first level's arrival: the customer sits down in front of the camera.
-  for (const GameRun& run : playEverywhere("salon", "--scene \"Gameplay 1\" --level 0 --frames 420")) {
+  std::string missing;
+  const std::vector<GameRun> runs = playEverywhere("salon", "--scene \"Gameplay 1\" --level 0 --frames 420", missing);
+  SKIP_WITHOUT_DISPLAY(runs, missing);
+  for (const GameRun& run : runs) {
     const Picture& p = run.picture;
     EXPECT_GT(colourCount(p), 64) << "a blank picture";
     EXPECT_GT(share(p, 0.25, 0.2, 0.75, 0.8, skin), 0.03) << "no skin near the centre";
@@ -203,6 +223,19 @@ TEST(DesktopGame, SalonShowsTheCustomerAndTheMirrorReflects) {
                                 << " wall " << wall.mean[0] << "," << wall.mean[1] << "," << wall.mean[2];
     // A reflection shows a scene, not the bare glass's flat colour.
     EXPECT_GT(glass.spread, 12.0);
+  }
+}
+
+TEST(DesktopGame, AScreenshotThatCannotBeWrittenFailsNamingThePath) {
+  // A full device takes the file but not its bytes; a folder cannot become a file.
+  for (const std::string& target : {std::string("/dev/full"), fs::temp_directory_path().string()}) {
+    const GameRun run = play(Display::Offscreen, "unwritable", "--frames 2", target);
+    if (run.exitCode == kNoWindow) {
+      if (displayRequired()) FAIL() << "no offscreen display: " << run.output;
+      GTEST_SKIP() << "no offscreen display: " << run.output;
+    }
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_NE(run.output.find("salon: cannot write " + target), std::string::npos) << run.output;
   }
 }
 

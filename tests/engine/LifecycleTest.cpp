@@ -193,3 +193,45 @@ TEST_F(EngineTest, AsyncLoadHoldsAtNinetyPercentUntilActivationIsAllowed) {
   EXPECT_EQ(engine.scenes().activeSceneName(), "B");
   EXPECT_EQ(engine.roots()[0]->name(), "b");
 }
+
+namespace {
+
+// Counts its own updates; a subclass may build on them.
+class Counter : public engine::Behaviour {
+public:
+  void update() override { ++updates; }
+  void lateUpdate() override { ++lateUpdates; }
+  int updates = 0;      // update calls heard
+  int lateUpdates = 0;  // late update calls heard
+};
+
+// Chains to its parent's hooks, as a designer's subclass would.
+class ChainedCounter : public Counter {
+public:
+  void update() override {
+    Counter::update();
+    ++own;
+  }
+  int own = 0;  // its own part of each update
+};
+
+// Whether `T`'s code could call the engine's default update: the per-frame defaults only tell
+// the engine a hook is unused, so a call to them from an override must not compile.
+template <class T>
+concept CanCallDefaultUpdate = requires(T& t) { t.engine::Component::update(); };
+template <class T>
+concept CanCallDefaultLateUpdate = requires(T& t) { t.engine::Component::lateUpdate(); };
+
+}  // namespace
+
+static_assert(!CanCallDefaultUpdate<Counter> && !CanCallDefaultLateUpdate<ChainedCounter>);
+
+TEST_F(EngineTest, AComponentThatChainsToItsParentsHookKeepsUpdating) {
+  auto* chained = engine::GameObject::create("Chained")->addComponent<ChainedCounter>();
+  auto* plain = engine::GameObject::create("Plain")->addComponent<Counter>();
+  step(5);
+  EXPECT_EQ(chained->updates, 5);
+  EXPECT_EQ(chained->own, 5);
+  EXPECT_EQ(chained->lateUpdates, 5);
+  EXPECT_EQ(plain->updates, 5);
+}

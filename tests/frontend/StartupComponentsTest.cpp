@@ -111,36 +111,31 @@ TEST_F(StartupComponentsTest, LowMemoryPhonesSwitchTo800By480Once) {
   }
 }
 
-TEST_F(StartupComponentsTest, AtASteady15FpsTheReadoutReportsBelow20EveryFrameOnceSettled) {
+TEST_F(StartupComponentsTest, AtASteady15FpsTheReadoutShowsEveryFrameAndReportsBelow20OnceASecond) {
   auto& counter = openWith<fpsCounter>();
   auto* text = GameObject::create("Readout", &counter.gameObject())->addComponent<engine::Text>();
   counter.FPSTXT = text;
   counter.deltatime = 0.0f;
-  int framesWithBelow = 0;
-  for (int frame = 0; frame < 80; ++frame) {
-    const std::size_t since = engine::Log::nextSerial();
-    step(1, 1.0 / 15.0);
-    if (frame == 0) {
-      // The empty average makes the first frames read high: a tenth of a 15 fps frame.
-      EXPECT_NEAR(std::stof(text->text), 150.0f, 0.01f);
-      EXPECT_EQ(text->text.substr(text->text.size() - 4), " FPS");
-    }
-    const int below = logCount(" 20 BELOW", since);
-    EXPECT_EQ(logCount(" FPS", since), 1);
-    if (frame >= 30) {
-      EXPECT_EQ(below, 1) << "frame " << frame;
-      framesWithBelow += below;
-    }
-  }
-  EXPECT_EQ(framesWithBelow, 50);
+  step(1, 1.0 / 15.0);
+  // The empty average makes the first frames read high: a tenth of a 15 fps frame.
+  EXPECT_NEAR(std::stof(text->text), 150.0f, 0.01f);
+  EXPECT_EQ(text->text.substr(text->text.size() - 4), " FPS");
+  step(29, 1.0 / 15.0);  // two seconds: the average has settled
+
+  // Ten seconds at 15 frames a second: ten readout lines and ten below-20 lines, not 150.
+  const std::size_t since = engine::Log::nextSerial();
+  step(150, 1.0 / 15.0);
+  EXPECT_EQ(logCount(" FPS", since), 10);
+  EXPECT_EQ(logCount(" 20 BELOW", since), 10);
   EXPECT_NEAR(counter.deltatime, 1.0f / 15.0f, 1e-4f);
   EXPECT_EQ(text->text.substr(0, 3), "15.");
 
   // At 60 frames a second nothing is reported below 20 once settled.
   step(60, 1.0 / 60.0);
-  const std::size_t since = engine::Log::nextSerial();
+  const std::size_t fast = engine::Log::nextSerial();
   step(60, 1.0 / 60.0);
-  EXPECT_EQ(logCount(" 20 BELOW", since), 0);
+  EXPECT_EQ(logCount(" 20 BELOW", fast), 0);
+  EXPECT_EQ(logCount(" FPS", fast), 1);
 }
 
 TEST_F(StartupComponentsTest, TheReadoutCountsOnInEveryLaterSceneInRealTime) {

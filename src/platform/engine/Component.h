@@ -32,9 +32,7 @@ public:
   virtual void awake() {}
   virtual void onEnable() {}
   virtual void start() {}
-  virtual void update() { hooks_ &= ~kUpdateHook; }
-  virtual void fixedUpdate() { hooks_ &= ~kFixedUpdateHook; }
-  virtual void lateUpdate() { hooks_ &= ~kLateUpdateHook; }
+  // update, fixedUpdate and lateUpdate: see the private section.
   virtual void onDisable() {}
   virtual void onDestroy() {}
 
@@ -69,6 +67,14 @@ protected:
 private:
   friend class GameObject;
   friend class Engine;
+
+  // Per-frame hooks, overridden by the components that need them. These defaults tell the
+  // engine that the component has no such hook, and it stops calling them; so they are
+  // private, and an override cannot chain to them (there is nothing to chain to).
+  virtual void update() { hooks_ &= ~kUpdateHook; }
+  virtual void fixedUpdate() { hooks_ &= ~kFixedUpdateHook; }
+  virtual void lateUpdate() { hooks_ &= ~kLateUpdateHook; }
+
   static constexpr std::uint8_t kUpdateHook = 1, kFixedUpdateHook = 2, kLateUpdateHook = 4;
 
   GameObject* gameObject_ = nullptr;  // owner, set when attached
