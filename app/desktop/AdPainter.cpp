@@ -20,6 +20,7 @@ namespace {
 // Ad sizes in the phone's points: a 720-pixel-wide phone has 360 of them across.
 constexpr glm::vec2 kBannerPoints{320.0f, 50.0f};
 constexpr glm::vec2 kMrecPoints{300.0f, 250.0f};
+constexpr float kAdaptiveStripPoints = 56.0f;  // an adaptive banner's strip, as tall as the game's backdrop
 constexpr float kClosePoints = 44.0f;   // the close control's size
 constexpr float kEdgePoints = 14.0f;    // its distance from the screen's corner
 constexpr glm::vec2 kPhone{720.0f, 1280.0f};  // the layout the game is drawn for, pixels
@@ -93,7 +94,8 @@ AdPainter::Layout AdPainter::layout(const services::LocalMediation& mediation, i
   if (const auto banner = mediation.shownAd(AdFormat::Banner)) {
     // An adaptive banner's strip spans the screen; its picture keeps the banner's shape.
     const glm::vec2 picture = glm::min(kBannerPoints * pt, glm::vec2(float(width), float(height)));
-    const glm::vec2 strip = banner->adaptive ? glm::vec2(float(width), picture.y) : picture;
+    const glm::vec2 strip =
+        banner->adaptive ? glm::vec2(float(width), std::min(kAdaptiveStripPoints * pt, float(height))) : picture;
     const glm::vec2 corner = placed(banner->position, strip, width, height);
     at.bannerView = Box{corner, corner + strip};
     const glm::vec2 inner = corner + (strip - picture) * 0.5f;

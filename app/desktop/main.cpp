@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "content/Game.h"
-#include "desktop/AdPainter.h"
 #include "core/PrefKeys.h"
+#include "desktop/AdPainter.h"
 #include "desktop/AudioMixer.h"
 #include "desktop/BenchmarkPlay.h"
 #include "desktop/DesktopOptions.h"
