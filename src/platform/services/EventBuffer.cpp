@@ -38,7 +38,7 @@ void EventBuffer::reserve(std::size_t extra) {
   std::size_t size = bytes_.empty() ? 64 * 1024 : bytes_.size() * 2;
   while (size < used_ + extra) size *= 2;
   std::vector<char> bigger(size);  // zero-filled: every page is touched here, once
-  std::memcpy(bigger.data(), bytes_.data(), used_);
+  if (used_ > 0) std::memcpy(bigger.data(), bytes_.data(), used_);
   bytes_.swap(bigger);
 }
 
