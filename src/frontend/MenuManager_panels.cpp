@@ -186,7 +186,10 @@ void MenuManager::CloseExternalLinkPanel() {
   show(ExternalLinkPanel, false);
 }
 
-// The medium rectangle joins the ad controller's entry points with its format; until then
-// the dialogs open without it.
-void MenuManager::ShowMREC() const {}
-void MenuManager::HideMREC() const {}
+void MenuManager::ShowMREC() const {
+  if (AdsManager::instance) AdsManager::instance->ShowMREC();
+}
+
+void MenuManager::HideMREC() const {
+  if (AdsManager::instance) AdsManager::instance->HideMREC();
+}
