@@ -7,8 +7,9 @@
 
 FrameStats::FrameStats(int frames) { frames_.reserve(std::size_t(std::max(frames, 0))); }
 
-void FrameStats::record(double frame, double logic, double render, double mirror) {
+void FrameStats::record(double frame, double logic, double render, double mirror, const RenderCounts& counts) {
   frames_.push_back(frame);
+  counts_ += counts;
   logic_ += logic;
   render_ += render;
   mirror_ += mirror;
@@ -32,4 +33,8 @@ void FrameStats::print(std::ostream& out, int width, int height) const {
       << ms(percentile(0.99)) << " ms\n"
       << "share of frame time: game logic " << share(logic_) << "%, rendering " << share(render_) << "% (mirror "
       << share(mirror_) << "%)\n";
+  const double n = frames_.empty() ? 1.0 : double(frames_.size());
+  out << std::setprecision(1) << "per frame: draw calls " << double(counts_.drawCalls) / n << ", state changes "
+      << double(counts_.stateChanges) / n << ", triangles " << double(counts_.triangles) / n << ", upload bytes "
+      << double(counts_.uploadBytes) / n << "\n";
 }

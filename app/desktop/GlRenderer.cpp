@@ -67,8 +67,8 @@ bool isBlended(const engine::Material& material) {
          material.shader.find("Fade") != std::string::npos;
 }
 
-// Fills a GL buffer, growing it when `data` does not fit.
-void uploadStream(GLuint buffer, std::size_t& capacity, const std::vector<float>& data) {
+// Fills a GL buffer, growing it when `data` does not fit; counts the bytes.
+void uploadStream(GLuint buffer, std::size_t& capacity, const std::vector<float>& data, RenderCounts& counts) {
   const std::size_t bytes = data.size() * sizeof(float);
   glBindBuffer(GL_ARRAY_BUFFER, buffer);
   if (bytes > capacity) {
@@ -76,6 +76,7 @@ void uploadStream(GLuint buffer, std::size_t& capacity, const std::vector<float>
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(capacity), nullptr, GL_STREAM_DRAW);
   }
   if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), data.data());
+  counts.uploadBytes += bytes;
 }
 
 }  // namespace
@@ -337,6 +338,7 @@ bool GlRenderer::bindTarget(const engine::Camera& camera, int& width, int& heigh
     height = screenHeight_;
   }
   glViewport(0, 0, width, height);
+  ++cache_.counts().stateChanges;
   return width > 0 && height > 0;
 }
 
@@ -356,6 +358,10 @@ void GlRenderer::clearTarget(const engine::Camera& camera) {
   glBindVertexArray(emptyLayout_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glEnable(GL_DEPTH_TEST);
+  RenderCounts& counts = cache_.counts();
+  counts.drawCalls += 1;
+  counts.triangles += 1;
+  counts.stateChanges += 3;
 }
 
 GlRenderer::Surface GlRenderer::surfaceOf(const engine::Material& material) {
@@ -458,12 +464,13 @@ void GlRenderer::drawItems(Pass& pass, const glm::mat4& viewProjection, const gl
     instanceData_.insert(instanceData_.end(), m, m + 16);
     instanceData_.insert(instanceData_.end(), n, n + 9);
   }
-  uploadStream(instanceBuffer_, instanceCapacity_, instanceData_);
+  uploadStream(instanceBuffer_, instanceCapacity_, instanceData_, cache_.counts());
 
   const std::uint64_t serial = ++passSerial_;
   const bool perPixel = pixelLightCount > 0;
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
+  RenderCounts& counts = cache_.counts();
   bool blending = false;
   const engine::Material* bound = nullptr;
   SceneProgram* program = nullptr;
@@ -474,6 +481,7 @@ void GlRenderer::drawItems(Pass& pass, const glm::mat4& viewProjection, const gl
       glEnable(GL_BLEND);
       glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
       glDepthMask(GL_FALSE);
+      counts.stateChanges += 1;
     }
     if (first.material != bound) {
       bound = first.material;
@@ -486,6 +494,7 @@ void GlRenderer::drawItems(Pass& pass, const glm::mat4& viewProjection, const gl
       if (next != program) {
         program = next;
         program->program.use();
+        ++counts.stateChanges;
       }
       if (program->passSerial != serial) {
         program->passSerial = serial;
@@ -513,12 +522,17 @@ void GlRenderer::drawItems(Pass& pass, const glm::mat4& viewProjection, const gl
       // Dissolving surfaces show their inside through the holes.
       if (s.dissolve > 0.0f) glDisable(GL_CULL_FACE);
       else glEnable(GL_CULL_FACE);
+      // The material's settings, its two textures and its culling.
+      counts.stateChanges += 4;
     }
     if (!program) continue;
     glBindVertexArray(first.mesh->vao);
     pointInstances(instanceBuffer_, batch.begin * kInstanceFloats * sizeof(float));
     glDrawElementsInstanced(GL_TRIANGLES, first.mesh->indexCount, GL_UNSIGNED_INT, nullptr,
                             GLsizei(batch.end - batch.begin));
+    counts.stateChanges += 1;
+    counts.drawCalls += 1;
+    counts.triangles += std::uint64_t(first.mesh->indexCount / 3) * (batch.end - batch.begin);
   }
   glBindVertexArray(0);
   glDisable(GL_BLEND);
@@ -538,7 +552,7 @@ void GlRenderer::drawParticles(const engine::Camera& camera, const glm::mat4& vi
     }
   }
   if (particleData_.empty()) return;
-  uploadStream(particleBuffer_, particleCapacity_, particleData_);
+  uploadStream(particleBuffer_, particleCapacity_, particleData_, cache_.counts());
   particleShader_.use();
   glUniformMatrix4fv(particleShader_.uniform("uView"), 1, GL_FALSE, glm::value_ptr(view));
   glUniformMatrix4fv(particleShader_.uniform("uProjection"), 1, GL_FALSE, glm::value_ptr(projection));
@@ -549,6 +563,10 @@ void GlRenderer::drawParticles(const engine::Camera& camera, const glm::mat4& vi
   glBindVertexArray(particleLayout_);
   glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, GLsizei(particleData_.size() / kParticleFloats));
   glBindVertexArray(0);
+  RenderCounts& counts = cache_.counts();
+  counts.drawCalls += 1;
+  counts.triangles += 2 * (particleData_.size() / kParticleFloats);
+  counts.stateChanges += 4;
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glEnable(GL_CULL_FACE);
@@ -573,5 +591,9 @@ void GlRenderer::drawVideos() {
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
     glEnable(GL_DEPTH_TEST);
+    RenderCounts& counts = cache_.counts();
+    counts.drawCalls += 1;
+    counts.triangles += 1;
+    counts.stateChanges += 3;
   }
 }

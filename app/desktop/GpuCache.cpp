@@ -112,6 +112,7 @@ void GpuCache::upload(const engine::Mesh& mesh, GpuMesh& gpu) {
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices->size() * sizeof(std::uint32_t)), indices->data(),
                GL_STATIC_DRAW);
   glBindVertexArray(0);
+  counts_.uploadBytes += scratch_.size() * sizeof(float) + indices->size() * sizeof(std::uint32_t);
 
   gpu.indexCount = GLsizei(indices->size());
   gpu.version = mesh.version;
@@ -143,6 +144,7 @@ GLuint GpuCache::texture(const std::shared_ptr<engine::Texture>& texture) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width(), texture->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  texture->data());
     glGenerateMipmap(GL_TEXTURE_2D);
+    counts_.uploadBytes += std::size_t(texture->width()) * std::size_t(texture->height()) * 4;
     texture->takeChanges();
     return textures_.emplace(texture.get(), Entry<engine::Texture, GpuTexture>{texture, gpu}).first->second.gpu.id;
   }
@@ -163,6 +165,7 @@ GLuint GpuCache::texture(const std::shared_ptr<engine::Texture>& texture) {
   glTexSubImage2D(GL_TEXTURE_2D, 0, x0, y0, x1 - x0, y1 - y0, GL_RGBA, GL_UNSIGNED_BYTE,
                   texture->data() + std::size_t(y0) * std::size_t(texture->width()) + std::size_t(x0));
   glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  counts_.uploadBytes += std::size_t(x1 - x0) * std::size_t(y1 - y0) * 4;
   return gpu.id;
 }
 

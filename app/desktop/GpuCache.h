@@ -7,6 +7,8 @@
 #include <GL/glcorearb.h>
 #include <glm/glm.hpp>
 
+#include "desktop/RenderCounts.h"
+
 namespace engine {
 class Mesh;
 class RenderTexture;
@@ -60,6 +62,8 @@ public:
   GLuint targetPicture(const std::shared_ptr<engine::RenderTexture>& target) const;
   // Frees the copies whose originals are gone.
   void sweep();
+  // This frame's GPU work so far; the renderer and the widget painter add theirs.
+  RenderCounts& counts() { return counts_; }
 
 private:
   template <class T, class G>
@@ -88,4 +92,5 @@ private:
   std::vector<glm::vec3> normals_;      // normals made for meshes that have none
   InstanceLayout instanceLayout_ = nullptr;  // sets the instance attributes of a new layout
   GLuint instanceBuffer_ = 0;           // per-instance matrices, shared by all meshes
+  RenderCounts counts_;                 // this frame's GPU work
 };

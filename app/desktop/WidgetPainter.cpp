@@ -115,7 +115,7 @@ ImFont* WidgetPainter::fontFor(float pixels, bool bold) const {
 }
 
 void WidgetPainter::draw(const SceneLists& scene, GpuCache& cache, int width, int height, const glm::vec2& pointer,
-                         float seconds) {
+                         float seconds, const std::function<void(ImDrawList&)>& onTop) {
   if (!ready_ || width <= 0 || height <= 0) return;
   width_ = width;
   height_ = height;
@@ -167,9 +167,21 @@ void WidgetPainter::draw(const SceneLists& scene, GpuCache& cache, int width, in
     c.a *= std::clamp(fade->coverage(), 0.0f, 1.0f);
     if (c.a > 0.0f) list.AddRectFilled(ImVec2(0, 0), ImVec2(float(width), float(height)), colour(c));
   }
+  if (onTop) onTop(list);
 
   ImGui::Render();
+  const ImDrawData* data = ImGui::GetDrawData();
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+  // The painter's own share of the frame: a call per command, its program and buffers set once.
+  RenderCounts& counts = cache.counts();
+  counts.stateChanges += 4;
+  counts.uploadBytes += std::uint64_t(data->TotalVtxCount) * sizeof(ImDrawVert) + std::uint64_t(data->TotalIdxCount) * sizeof(ImDrawIdx);
+  counts.triangles += std::uint64_t(data->TotalIdxCount) / 3;
+  for (int i = 0; i < data->CmdListsCount; ++i) {
+    counts.drawCalls += std::uint64_t(data->CmdLists[i]->CmdBuffer.Size);
+    // Each command binds its texture and sets its scissor.
+    counts.stateChanges += 2 * std::uint64_t(data->CmdLists[i]->CmdBuffer.Size);
+  }
 }
 
 void WidgetPainter::drawWidget(ImDrawList& list, GpuCache& cache, const engine::Widget& widget,

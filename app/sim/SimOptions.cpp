@@ -27,6 +27,9 @@ std::optional<SimOptions> SimOptions::parse(const std::vector<std::string>& args
       else line.error = "--mediation is sim or script, got \"" + *v + "\"";
     } else if (flag == "--script") {
       if (const auto v = line.text("a file")) options.scriptPath = *v;
+    } else if (flag == "--autoplay" || flag == "--autoplay-fail") {
+      options.autoplay = line.optionalValue().value_or("all");
+      options.autoplayFail = flag == "--autoplay-fail";
     } else {
       line.unknown();
     }
@@ -41,6 +44,10 @@ std::optional<SimOptions> SimOptions::parse(const std::vector<std::string>& args
 std::string SimOptions::usage() {
   return "usage: salon-sim [--data-dir DIR] [--fresh] [--seed N] [--fps N] [--platform android|ios|desktop]\n"
          "                 [--mediation sim|script] [--script FILE]\n"
+         "                 [--autoplay [LEVELS] | --autoplay-fail [LEVELS]]\n"
          "Plays a script of commands against the headless game; without --script it reads standard input.\n"
+         "--autoplay: a bot plays the levels (all, 3, 0-19, 1,4,8-10) with the finger alone, one line a level;\n"
+         "--autoplay-fail: it fails each haircut level among them by cutting a kept piece. Exit status 1 when\n"
+         "a level missed its aim.\n"
          "Exit status: 0 every expect held, 1 an expect failed, 2 a script or usage error.\n";
 }

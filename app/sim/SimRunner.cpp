@@ -8,6 +8,7 @@
 #include "content/Game.h"
 #include "platform/device/Application.h"
 #include "platform/device/Device.h"
+#include "platform/device/WallClock.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Prefs.h"
@@ -19,6 +20,8 @@ namespace {
 
 // Tolerance of a `~VALUE` comparison.
 constexpr double kApproximately = 1e-4;
+// Unix time at the start of every run: 2026-01-01 00:00:00 UTC.
+constexpr std::int64_t kSimulatedEpoch = 1767225600;
 
 // The line without spaces at either end.
 std::string_view trimmed(std::string_view text) {
@@ -60,15 +63,14 @@ const std::vector<SimRunner::Command>& SimRunner::commands() {
       {"expect timescale", &SimRunner::expectTimescale, 1, 1, "expect timescale V"},
       {"expect scene", &SimRunner::expectScene, 1, 1, "expect scene NAME"},
       {"expect log", &SimRunner::expectLog, 1, many, "expect log TEXT"},
-      // Arrive with their subsystems.
-      {"expect ad", nullptr, 0, many, "expect ad FORMAT showing|none"},
-      {"expect crumb", nullptr, 0, many, "expect crumb TEXT"},
-      {"expect event", nullptr, 0, many, "expect event NAME [PARAM VALUE]"},
-      {"expect no-event", nullptr, 0, many, "expect no-event NAME"},
-      {"ads", nullptr, 0, many, "ads ..."},
-      {"net", nullptr, 0, many, "net on|off"},
-      {"deps", nullptr, 0, many, "deps ok|STATUS"},
-      {"remote", nullptr, 0, many, "remote set|publish|fail ..."},
+      {"expect ad", &SimRunner::expectAd, 2, 2, "expect ad FORMAT showing|none"},
+      {"expect crumb", &SimRunner::expectCrumb, 1, many, "expect crumb TEXT"},
+      {"expect event", &SimRunner::expectEvent, 1, many, "expect event NAME [PARAM VALUE]..."},
+      {"expect no-event", &SimRunner::expectNoEvent, 1, 1, "expect no-event NAME"},
+      {"ads", &SimRunner::ads, 1, 3, "ads fill|latency|network|revenue FORMAT VALUE, ads close|click|reward|fail-display"},
+      {"net", &SimRunner::net, 1, 1, "net on|off"},
+      {"deps", &SimRunner::deps, 1, 1, "deps ok|STATUS"},
+      {"remote", &SimRunner::remote, 1, 3, "remote set KEY VALUE, remote publish, remote fail"},
       // Last: any other `expect` reads an address.
       {"expect", &SimRunner::expectValue, 2, 2, "expect ADDRESS VALUE"},
   };
@@ -94,12 +96,15 @@ int SimRunner::run(std::istream& script, std::ostream& out, std::ostream& err) {
   lastCall_.clear();
   lastResult_.reset();
   clock_ = std::make_unique<engine::ManualClock>();
+  // The phone's calendar starts at the same moment in every run and moves with the simulated clock.
+  device::WallClock::setSource([clock = clock_.get()] { return kSimulatedEpoch + std::int64_t(clock->now()); });
   // The simulated phone is the same on every host: a 4 GB device, so runs never depend on
   // the machine's memory.
   device::Device::setSystemMemorySize(4096);
   game_ = std::make_unique<Game>(*clock_, options_.game);
   for (const ExtraScene& extra : extraScenes_) game_->engine().scenes().registerScene(extra.name, -1, extra.builder);
   logSince_ = engine::Log::nextSerial();
+  startServiceChecks();
 
   int code = 0;
   std::string raw;
@@ -136,6 +141,7 @@ int SimRunner::run(std::istream& script, std::ostream& out, std::ostream& err) {
   out.flush();
   // The application closes: the store flushes, then the scene goes.
   game_.reset();
+  device::WallClock::reset();
   clock_.reset();
   out_ = nullptr;
   return code;

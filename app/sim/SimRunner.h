@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <iosfwd>
 #include <memory>
@@ -114,6 +115,17 @@ private:
   Outcome appPause(const Args& args);
   Outcome appResume(const Args& args);
   Outcome quit(const Args& args);
+  // ---- services (SimRunner_services.cpp) ----
+  // Starts the breadcrumb and event checks at what this run's services already hold.
+  void startServiceChecks();
+  Outcome ads(const Args& args);
+  Outcome expectAd(const Args& args);
+  Outcome net(const Args& args);
+  Outcome deps(const Args& args);
+  Outcome remote(const Args& args);
+  Outcome expectCrumb(const Args& args);
+  Outcome expectEvent(const Args& args);
+  Outcome expectNoEvent(const Args& args);
 
   struct ExtraScene {
     std::string name;               // scene name
@@ -131,4 +143,6 @@ private:
   std::string lastCall_{};                       // the last `call`'s operation
   std::optional<std::string> lastResult_{};      // what it returned, printed
   std::size_t logSince_ = 0;                     // first log line the next `expect log` looks at
+  std::size_t crumbSince_ = 0;                   // breadcrumbs written before the next `expect crumb` looks
+  std::int64_t eventSince_ = 0;                  // the next event check looks at events after this id
 };

@@ -17,44 +17,24 @@
 #include "platform/engine/Physics.h"
 #include "platform/engine/Reflection.h"
 #include "platform/engine/Renderer.h"
+#include "sim/ScreenPoints.h"
 #include "sim/SimRunner.h"
 #include "tools/MoverScript.h"
+#include "tools/ToolMath.h"
 
 namespace {
 
 constexpr int kHoverFrames = 12;      // frames a hover takes to reach its object
 constexpr float kSweepStep = 32.0f;   // pixels between the raster's points and rows
 constexpr float kFar = 1000.0f;       // how far a sweep looks for the surface
+constexpr int kSettleFrames = 180;    // longest wait for a tool to reach its rest place before a grab
+constexpr float kAtRest = 0.005f;     // world units from the rest place that count as there
 
 // The object an address names: itself, or the object that carries the component.
 engine::GameObject* objectOf(const engine::reflect::Node& node) {
   if (!node.object) return nullptr;
   if (auto* go = dynamic_cast<engine::GameObject*>(node.object)) return go;
   return &static_cast<engine::Component*>(node.object)->gameObject();
-}
-
-// The tool's offset from the finger, when a tool is in hand: the finger goes that much below
-// the spot it means, so the tool itself lands on it.
-glm::vec2 fingerOffset() {
-  const GameManager* gm = GameManager::instance.get();
-  if (!gm || !gm->toolSelected || !gm->moverScript) return glm::vec2(0.0f);
-  return glm::vec2(gm->moverScript->pointOffset);
-}
-
-// Corners of the object's drawn mesh, else of its box, else its position, in world space.
-std::vector<glm::vec3> outline(const engine::GameObject& go) {
-  glm::vec3 lo(0.0f), hi(0.0f);
-  if (const auto* r = go.getComponent<engine::MeshRenderer>(); r && r->mesh && !r->mesh->vertices->empty()) {
-    lo = r->mesh->boundsMin();
-    hi = r->mesh->boundsMax();
-  } else if (const auto* box = go.getComponent<engine::BoxCollider>()) {
-    lo = box->center - box->size * 0.5f;
-    hi = box->center + box->size * 0.5f;
-  }
-  std::vector<glm::vec3> corners;
-  for (int i = 0; i < 8; ++i)
-    corners.push_back(go.transform().transformPoint(glm::vec3(i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z)));
-  return corners;
 }
 
 }  // namespace
@@ -66,6 +46,17 @@ SimRunner::Outcome SimRunner::grab(const Args&) {
   if (!gm) return failed(wanted, "no GameManager");
   const engine::GameObject* handle = gm->ObjectDraggerGO.get();
   if (!handle) return failed(wanted, "none");
+  if (!handle->activeInHierarchy()) return failed(wanted, "inactive");
+  // A tool just chosen is still gliding to its rest place: the finger waits for it there,
+  // as a player takes a tool once it has come to rest.
+  const engine::Ref<MoverScript> mover = gm->moverScript;
+  const engine::Ref<engine::GameObject> handleRef = gm->ObjectDraggerGO;
+  for (int i = 0; i < kSettleFrames && closedAtLine_ == 0 && mover && mover->gameCamera && mover->objectToPlace; ++i) {
+    const glm::vec3 rest = toolmath::viewportToWorldPoint(*mover->gameCamera, mover->offset);
+    if (glm::distance(mover->objectToPlace->transform().position(), rest) <= kAtRest) break;
+    advanceFrames(1);
+  }
+  if (GameManager::instance.get() != gm || !handleRef) return failed(wanted, "the salon gone while the tool settled");
   if (!handle->activeInHierarchy()) return failed(wanted, "inactive");
   const engine::Camera* camera = engine::Camera::main();
   if (!camera) return failed(wanted + " in view", "no main camera");
@@ -100,7 +91,7 @@ SimRunner::Outcome SimRunner::hover(const Args& args) {
   const glm::vec3 at = camera->worldToScreenPoint(go->transform().position());
   if (at.z <= 0.0f) return failed(args[0].text + " in view", "behind the camera");
   engine::Input& input = game_->engine().input();
-  const glm::vec2 from = input.mousePosition(), to = glm::vec2(at) - fingerOffset();
+  const glm::vec2 from = input.mousePosition(), to = glm::vec2(at) - screenpoints::fingerOffset();
   for (int i = 1; i <= kHoverFrames && closedAtLine_ == 0; ++i) {
     input.pointerMove(from + (to - from) * (float(i) / float(kHoverFrames)));
     advanceFrames(1);
@@ -119,18 +110,11 @@ SimRunner::Outcome SimRunner::sweep(const Args& args) {
   const engine::Camera* camera = engine::Camera::main();
   if (!camera) return failed("a main camera", "none");
 
-  glm::vec2 lo(1e9f), hi(-1e9f);
-  for (const glm::vec3& corner : outline(*go)) {
-    const glm::vec3 s = camera->worldToScreenPoint(corner);
-    if (s.z <= 0.0f) continue;
-    lo = glm::min(lo, glm::vec2(s));
-    hi = glm::max(hi, glm::vec2(s));
-  }
-  lo = glm::max(lo, glm::vec2(0.0f));
-  hi = glm::min(hi, glm::vec2(float(camera->pixelWidth()), float(camera->pixelHeight())));
-  if (!(lo.x <= hi.x && lo.y <= hi.y)) return failed(args[0].text + " in view", "off screen");
+  const std::optional<screenpoints::Area> area = screenpoints::areaOf(*go, *camera);
+  if (!area) return failed(args[0].text + " in view", "off screen");
+  const glm::vec2 lo = area->lo, hi = area->hi;
 
-  const glm::vec2 offset = fingerOffset();
+  const glm::vec2 offset = screenpoints::fingerOffset();
   const std::uint32_t layer = 1u << go->layer();
   int visited = 0, row = 0;
   for (float y = lo.y; y <= hi.y && closedAtLine_ == 0; y += kSweepStep, ++row) {

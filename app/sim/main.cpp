@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "sim/HeadlessAutoplay.h"
 #include "sim/SimOptions.h"
 #include "sim/SimRunner.h"
 
@@ -19,6 +20,18 @@ int main(int argc, char** argv) {
   if (options->help) {
     std::cout << SimOptions::usage();
     return 0;
+  }
+
+  // ---- the bot ----
+  if (options->autoplay) {
+    const std::optional<std::vector<int>> levels = Autoplay::parseLevels(*options->autoplay, error);
+    if (!levels) {
+      std::cerr << "salon-sim: " << error << "\n";
+      return 2;
+    }
+    HeadlessAutoplay bot(*options);
+    const Autoplay::Aim aim = options->autoplayFail ? Autoplay::Aim::Fail : Autoplay::Aim::Complete;
+    return bot.play(*levels, aim, std::cout) == 0 ? 0 : 1;
   }
 
   // ---- script ----

@@ -35,6 +35,12 @@ std::optional<std::string> CommandLine::value() {
   return std::nullopt;
 }
 
+std::optional<std::string> CommandLine::optionalValue() {
+  if (inline_) return inline_;
+  if (index_ < args_.size() && args_[index_].rfind("--", 0) != 0) return args_[index_++];
+  return std::nullopt;
+}
+
 std::optional<std::string> CommandLine::text(const std::string& what) {
   const auto v = value();
   if (!v) return std::nullopt;
@@ -65,6 +71,8 @@ bool CommandLine::readGameFlag(GameOptions& options) {
     if (noValue()) options.fresh = true;
   } else if (flag_ == "--data-dir") {
     if (const auto v = text("a folder")) options.dataDir = *v;
+  } else if (flag_ == "--remote-config") {
+    if (const auto v = text("a template file or an http(s) address")) options.remoteConfig = *v;
   } else if (flag_ == "--seed") {
     const auto v = value();
     if (!v) return true;

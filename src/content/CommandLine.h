@@ -6,7 +6,7 @@
 #include "content/GameOptions.h"
 
 // Reads a front end's command line flag by flag, as "--flag value" or "--flag=value", and
-// takes the flags every front end shares (--data-dir, --fresh, --seed).
+// takes the flags every front end shares (--data-dir, --fresh, --seed, --remote-config).
 class CommandLine {
 public:
   explicit CommandLine(const std::vector<std::string>& args) : args_(args) {}
@@ -17,6 +17,8 @@ public:
   const std::string& flag() const { return flag_; }
   // The flag's value (after '=' or the next argument); sets the error when there is none.
   std::optional<std::string> value();
+  // The flag's value when it has one: after '=', or the next argument unless that is a flag.
+  std::optional<std::string> optionalValue();
   // A value that must not be empty; `what` names it in the error ("a folder").
   std::optional<std::string> text(const std::string& what);
   // True when the flag carries no value; sets the error otherwise.

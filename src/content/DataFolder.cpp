@@ -11,12 +11,13 @@ namespace fs = std::filesystem;
 using engine::Log;
 
 bool DataFolder::isGameFile(std::string_view name) {
-  const std::string_view store = kStore, log = kLog;
-  if (name.starts_with(store)) {
-    const std::string_view rest = name.substr(store.size());
-    return rest.empty() || rest == "-wal" || rest == "-shm" || rest == "-journal" || rest.starts_with(".damaged-");
+  const std::string_view log = kLog;
+  for (const std::string_view database : {std::string_view(kStore), std::string_view(kAnalytics)}) {
+    if (!name.starts_with(database)) continue;
+    const std::string_view rest = name.substr(database.size());
+    return rest.empty() || rest == "-wal" || rest == "-shm" || rest == "-journal" || rest.starts_with(".damaged");
   }
-  return name == log || name == std::string(kLog) + ".1" || name == stopwatch::logFilePath;
+  return name == log || name == kRemoteCache || name == std::string(kRemoteCache) + ".tmp" || name == std::string(kLog) + ".1" || name == stopwatch::logFilePath;
 }
 
 void DataFolder::freshStart(const std::string& dir) {

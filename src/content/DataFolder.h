@@ -8,9 +8,12 @@ class DataFolder {
 public:
   static constexpr const char* kStore = "prefs.db";  // the preferences store
   static constexpr const char* kLog = "salon.log";   // the engine log (its predecessor: ".1")
+  static constexpr const char* kAnalytics = "analytics.db";               // the analytics events
+  static constexpr const char* kRemoteCache = "remote_config_cache.json";  // remote values activated last
 
-  // True when `name` is a file the game writes: the store with its side files and the copies
-  // of a damaged store set aside, the log and its predecessor, the start-up time log. A new
+  // True when `name` is a file the game writes: the store and the analytics database with their
+  // side files and damaged copies set aside, the remote values' cache, the log and its
+  // predecessor, the start-up time log. A new
   // file of the game's belongs in this list.
   static bool isGameFile(std::string_view name);
   // A new installation: removes every file of the game from `dir` (never a folder, never

@@ -4,15 +4,30 @@
 #include <filesystem>
 #include <system_error>
 
+#include "ads/AdsManager.h"
 #include "content/DataFolder.h"
+#include "content/MenuScene.h"
 #include "content/SalonScene.h"
 #include "content/SplashScene.h"
 #include "platform/device/Application.h"
+#include "platform/device/Network.h"
+#include "platform/device/WallClock.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Prefs.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/services/Analytics.h"
+#include "platform/services/FakeDependencyCheck.h"
+#include "platform/services/FakeRemoteConfig.h"
+#include "platform/services/FileCrashReporter.h"
+#include "platform/services/LocalRemoteConfig.h"
+#include "platform/services/Mediation.h"
+#include "platform/services/MediationSettings.h"
+#include "platform/services/ScriptedMediation.h"
+#include "platform/services/SimulatedMediation.h"
+#include "platform/services/ServiceQueue.h"
+#include "platform/services/SqliteAnalytics.h"
 
 namespace fs = std::filesystem;
 using engine::Log;
@@ -50,6 +65,7 @@ Game::Game(engine::Clock& clock, GameOptions options) : options_(std::move(optio
   Log::openFile((fs::path(options_.dataDir) / DataFolder::kLog).string());
   engine::Prefs::instance().open((fs::path(options_.dataDir) / DataFolder::kStore).string());
   engine_ = std::make_unique<engine::Engine>(clock);
+  installServices();
   registerScenes();
   Log::info(std::string("Salon started on ") + platformName(options_.platform) + ", seed " +
             std::to_string(options_.seed) + ", data in " + options_.dataDir);
@@ -57,6 +73,8 @@ Game::Game(engine::Clock& clock, GameOptions options) : options_(std::move(optio
 
 Game::~Game() {
   quit();
+  // The remote configuration's worker posts into this engine's queue: it stops first.
+  services::RemoteConfig::install(std::make_unique<services::FakeRemoteConfig>());
   // Scene objects go after the store has closed, as when the application closes.
   engine_.reset();
 }
@@ -79,8 +97,11 @@ bool Game::startScene(const std::string& name) {
 
 void Game::setPaused(bool paused) {
   engine_->setPaused(paused);
+  // The mediation reports every change of the application's state to the ad controller.
+  services::Mediation::instance().setApplicationPaused(paused);
   if (paused) {
     engine::Prefs::instance().flush();
+    services::Analytics::instance().flush();
     Log::flush();
   }
 }
@@ -89,6 +110,7 @@ void Game::quit() {
   if (closed_) return;
   closed_ = true;
   Log::info("Salon closed");
+  services::Analytics::instance().flush();
   engine::Prefs::instance().close();
   Log::closeFile();
 }
@@ -100,9 +122,50 @@ std::string Game::defaultDataDir() {
   return (fs::current_path() / "salon-data").string();
 }
 
+void Game::installServices() {
+  // A new run: online, and no ad format started yet.
+  device::Network::reset();
+  AdsManager::resetRunFlags();
+  const fs::path dir(options_.dataDir);
+  services::DependencyCheck::install(std::make_unique<services::FakeDependencyCheck>());
+  if (options_.remoteConfig.empty()) {
+    services::RemoteConfig::install(std::make_unique<services::FakeRemoteConfig>());
+  } else {
+    services::LocalRemoteConfig::Settings remote;
+    remote.source = options_.remoteConfig;
+    remote.cachePath = (dir / DataFolder::kRemoteCache).string();
+    remote.os = options_.platform == device::RuntimePlatform::IPhonePlayer ? "ios"
+                : options_.platform == device::RuntimePlatform::Android    ? "android"
+                                                                           : "desktop";
+    services::RemoteConfig::install(std::make_unique<services::LocalRemoteConfig>(
+        remote, std::make_unique<services::ServiceQueue>(engine_->mainThread(), engine_->clock())));
+  }
+  // Events carry the phone's calendar time, simulated or real.
+  services::SqliteAnalytics::Settings analytics;
+  analytics.wallClock = [] { return double(device::WallClock::unixSeconds()); };
+  services::Analytics::install(std::make_unique<services::SqliteAnalytics>(
+      (dir / DataFolder::kAnalytics).string(), services::SqliteAnalytics::newSessionId(), analytics));
+  // One reporter handles faults at a time: the last run's lets go before this run's starts.
+  services::CrashReporter::install(std::make_unique<services::MemoryCrashReporter>());
+  services::CrashReporter::install(std::make_unique<services::FileCrashReporter>(options_.dataDir));
+  services::Mediation::install(makeMediation());
+}
+
+std::unique_ptr<services::Mediation> Game::makeMediation() const {
+  if (options_.mediation == MediationMode::Simulated) {
+    const std::string path = std::string(SALON_DATA_DIR) + "/mediation.json";
+    mediationsettings::LoadResult loaded = mediationsettings::load(path);
+    if (loaded.ok()) return std::make_unique<services::SimulatedMediation>(loaded.settings, options_.seed);
+    // The game still runs without a network profile: ads then come only when something says so.
+    Log::error("Salon: " + loaded.error + "; the simulated ad network is off, ads wait for a script");
+  }
+  return std::make_unique<services::ScriptedMediation>();
+}
+
 void Game::registerScenes() {
   engine::SceneManager& scenes = engine_->scenes();
   SplashScene::registerScenes(scenes);
+  content::registerMenuScene(scenes);
   content::registerSalonScene(scenes);
 }
 

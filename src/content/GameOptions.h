@@ -17,4 +17,5 @@ struct GameOptions {
   std::uint64_t seed = 0;                                              // seeds the game's random numbers
   device::RuntimePlatform platform = device::RuntimePlatform::Android; // the platform the game sees
   MediationMode mediation = MediationMode::Scripted;                   // the ad outcomes' source
+  std::string remoteConfig;                                            // remote template file or http(s) address; empty: the one a script writes
 };

@@ -34,7 +34,9 @@ struct LevelSpec {
   int bodyTone = 0;                      // skin tone of the body texture
   glm::vec3 tattooToolPos{0.0f};         // tattoo tool local position when selected
   glm::vec3 tattooToolRot{0.0f};         // tattoo tool local Euler angles when selected
-  glm::vec3 tattooRestPos{0.8f, 0.25f, 1.2f};  // tattoo tool rest place (viewport x, y, distance)
+  // Tattoo tool rest place (viewport x, y, distance): as near as the other tools rest, in the
+  // plane the tool is held in, so that a grab neither lags the finger nor slips behind the head.
+  glm::vec3 tattooRestPos{0.85f, 0.18f, 0.7f};
   glm::vec3 tattooRestRot{0.0f};         // tattoo tool rest orientation
 };
 

@@ -2,8 +2,10 @@
 // interface, with the level catalogue read from data/levels.json.
 #include "content/SalonScene.h"
 
+#include "content/DecorSet.h"
 #include "content/LevelData.h"
 #include "content/SalonCustomer.h"
+#include "content/SalonRoom.h"
 #include "content/SalonUi.h"
 #include "content/SoundController.h"
 #include "content/UiBuilder.h"
@@ -48,6 +50,7 @@
 #include "tools/MoverScript.h"
 #include "tools/ObjectRotator.h"
 #include "tools/ToolCanvas.h"
+#include "tools/ToolGrip.h"
 #include "tools/ToolPainter.h"
 #include "tools/TrimmerScript.h"
 
@@ -126,51 +129,8 @@ engine::Camera* buildGameCamera(GameManager& gm, const glm::vec3& headAt) {
   return cam;
 }
 
-// The room around the customer: floor, walls, ceiling, the mirror and a light.
-void buildRoom() {
-  GameObject* room = GameObject::create("Room");
-  meshObject("Floor", room, assets::roomFloor(), assets::floorMaterial());
-  meshObject("Walls", room, assets::roomWalls(), assets::wallPaintMaterial(0));
-  meshObject("Ceiling", room, assets::roomCeiling(), assets::wallPaintMaterial(1));
-  // The wall behind the camera with the salon's door and a poster: what the mirror shows.
-  const float frontZ = -assets::kRoomDepth * 0.5f;
-  GameObject* front = meshObject("FrontWall", room, assets::quad(assets::kRoomWidth, assets::kRoomHeight),
-                                 assets::wallPaintMaterial(0), {0.0f, assets::kRoomHeight * 0.5f, frontZ});
-  front->transform().setLocalEulerAngles({0.0f, 180.0f, 0.0f});
-  meshObject("Door", room, assets::box({0.9f, 2.05f, 0.06f}), assets::woodMaterial(), {1.5f, 1.025f, frontZ + 0.03f});
-  GameObject* poster = meshObject("Poster", room, assets::quad(0.7f, 0.9f), assets::wallPaintMaterial(4),
-                                  {-0.9f, 1.6f, frontZ + 0.01f});
-  poster->transform().setLocalEulerAngles({0.0f, 180.0f, 0.0f});
-  // The mirror hangs on the back wall beside the customer, facing the camera.
-  GameObject* mirror = GameObject::create("Mirror", room);
-  mirror->transform().setPosition({1.15f, 1.5f, assets::kRoomDepth * 0.5f - 0.02f});
-  addRenderer(mirror, assets::mirrorFrame(), assets::woodMaterial());
-  // The glass is a flat plane whose up axis faces the room: the reflection's plane and normal.
-  auto glass = std::make_shared<engine::Material>(*assets::mirrorMaterial());
-  glass->shader = "Mirror";
-  glass->setRenderTexture("_ReflectionTex", nullptr);
-  GameObject* pane = meshObject("MirrorGlass", mirror, assets::plane(0.68f, 0.98f), glass, {0.0f, 0.0f, -0.005f});
-  pane->transform().setLocalEulerAngles({-90.0f, 0.0f, 0.0f});
-  pane->addComponent<render::MirrorReflection>();
-}
-
-// The decor set the salon places at set-up: furniture, a fan, a lamp, a carpet, stickers.
-engine::Template decorTemplate() {
-  return engine::Template{"ShopSpawnObject", [](GameObject& root) {
-                            meshObject("Sofa", &root, assets::sofa(), assets::leatherMaterial(), {-2.0f, 0.0f, 1.6f});
-                            meshObject("Lamp", &root, assets::lamp(), assets::metalMaterial(), {2.2f, 0.0f, 1.8f});
-                            meshObject("Carpet", &root, assets::carpet(), assets::wallPaintMaterial(2), {0.0f, 0.005f, -0.4f});
-                            meshObject("Furniture", &root, assets::shelf(), assets::woodMaterial(), {2.4f, 0.0f, 0.4f});
-                            GameObject* fan = meshObject("Fan", &root, assets::ceilingFan(), assets::metalMaterial(),
-                                                         {0.0f, assets::kRoomHeight, 0.8f});
-                            fan->addComponent<engine::Animation>();
-                            meshObject("Sticker", &root, assets::stickerQuad(), assets::wallPaintMaterial(3),
-                                       {-1.2f, 1.7f, assets::kRoomDepth * 0.5f - 0.03f});
-                          }};
-}
-
 constexpr float kToolReach = 0.7f;     // camera distance a tool is held at, just before the face
-constexpr float kHandleRange = 0.09f;  // how near the head the handle counts as in range
+constexpr float kHandleRange = 0.11f;  // how near the head the handle counts as in range: the cheeks, from the plane the tool is held in
 
 // One tool: its model, its gauge and where it hangs.
 GameObject* buildTool(GameObject* carrier, const char* name, const assets::ToolMeshes& meshes, MoverScript* mover) {
@@ -197,6 +157,21 @@ GameObject* buildTool(GameObject* carrier, const char* name, const assets::ToolM
   gauge->fill = fill;
   tool->setActive(false);
   return tool;
+}
+
+// A press box over the whole visible tool, handle and head, that takes the tool as its drag
+// handle would. It is a trigger, so the rays that sit the tool on the head pass through it.
+void addGrip(GameObject* tool, const assets::ToolMeshes& meshes, Dragger* dragger) {
+  glm::vec3 lo = meshes.handle->boundsMin(), hi = meshes.handle->boundsMax();
+  lo = glm::min(lo, meshes.head->boundsMin() + meshes.headPivot);
+  hi = glm::max(hi, meshes.head->boundsMax() + meshes.headPivot);
+  constexpr float kMargin = 0.01f;  // a finger's width beyond the drawn edge
+  GameObject* grip = GameObject::create("Grip", tool);
+  auto* box = grip->addComponent<engine::BoxCollider>();
+  box->center = (lo + hi) * 0.5f;
+  box->size = hi - lo + glm::vec3(2.0f * kMargin);
+  box->setTrigger(true);
+  grip->addComponent<ToolGrip>()->dragger = dragger;
 }
 
 // A small burst thrown from the tool's tip: cut hair, or the tattoo needle's ink.
@@ -295,9 +270,11 @@ void buildToolRig(GameManager& gm, engine::Camera* cam) {
   // How each tool is held: rest place (viewport x, y, distance), rest angles, finger offset, reach.
   // The rest distance matches the reach, so a tool taken from rest moves in the plane it
   // meets the face in; the rest place is low enough to be out of the head's range.
-  const glm::vec3 rest[core::ToolSlot::Count] = {{0.82f, 0.2f, kToolReach}, {0.82f, 0.2f, kToolReach},
-                                                 {0.8f, 0.22f, kToolReach}, {0.8f, 0.22f, kToolReach},
-                                                 {0.8f, 0.2f, kToolReach}};
+  // Low on the right, above the tool bar and below the Skip button on both the wide and the
+  // portrait screen, and out of range even on a portrait screen, where the head fills the width.
+  const glm::vec3 rest[core::ToolSlot::Count] = {{0.85f, 0.18f, kToolReach}, {0.85f, 0.18f, kToolReach},
+                                                 {0.85f, 0.18f, kToolReach}, {0.85f, 0.18f, kToolReach},
+                                                 {0.85f, 0.18f, kToolReach}};
   for (int s = 0; s < core::ToolSlot::Count; ++s) {
     core::Tool& t = gm.tools[std::size_t(s)];
     t.toolObject = buildTool(carrier, names[s], meshes[s], mover);
@@ -334,6 +311,7 @@ void buildToolRig(GameManager& gm, engine::Camera* cam) {
   auto* dragger = handle->addComponent<Dragger>();
   dragger->mscript = mover;
   gm.ObjectDraggerGO = handle;
+  for (int s = 0; s < core::ToolSlot::Count; ++s) addGrip(gm.tools[std::size_t(s)].toolObject.get(), meshes[s], dragger);
 
   CameraLookPanel* panel = buildLookPanel(gm);
   dragger->cRotator = panel;
@@ -496,7 +474,7 @@ void buildSalon() {
   GameObject* controller = GameObject::create("GameManager");
   auto* gm = controller->addComponent<GameManager>();
 
-  buildRoom();
+  buildSalonRoom();
   const salon::Customer customer = salon::buildCustomer(nullptr, true);
   customer.root->transform().setPosition(kCustomerAt);
   customer.root->addComponent<engine::Animator>();
@@ -516,7 +494,9 @@ void buildSalon() {
   customer.body->getComponent<engine::MeshRenderer>()->setMaterial(gm->BodyMatt);
   gm->maskAnimator = gm->faceMaskObject->addComponent<engine::Animator>();
   for (int c = 0; c < assets::paletteSize(); ++c) gm->Colours.push_back(assets::hairColourMaterial(c));
-  gm->HairDemandsSprite = {assets::tattooObjectiveSprite(0), assets::hairSwatchSprite(0)};
+  // The demand beside the objective: ink for a tattoo (the objective shows the chosen design),
+  // a lock of hair for a colour.
+  gm->HairDemandsSprite = {assets::tattooDemandSprite(), assets::hairSwatchSprite(0)};
   // A white flash, then a soft dark fade, as the result comes up.
   gm->Transition = {transition::TransitionProfile{{1.0f, 1.0f, 1.0f, 1.0f}, 0.25f, 0.3f, 0.6f},
                     transition::TransitionProfile{{0.08f, 0.05f, 0.12f, 0.85f}, 0.2f, 0.0f, 0.5f}};
@@ -527,7 +507,7 @@ void buildSalon() {
 
   salon::buildUi(*gm, kTattooChoices, assets::paletteSize());
   buildToolRig(*gm, cam);
-  gm->ShopSpawn = decorTemplate();
+  gm->ShopSpawn = decorTemplate();  // the decor shop's choices, shared with the menu's preview
   gm->ShopSpawing = GameObject::create("ShopSpawing");
 
   // The finished look of every level, as a model to show and as the ending's customer.
@@ -562,7 +542,9 @@ void buildSalon() {
 
   // What shows once a tattoo is chosen: a stencil hint on the play interface.
   GameObject* guide = ui::group(gm->gameCanvas.get(), "RequiredTattoGO", ui::Place{{0.5f, 1.0f}, {0, -170}, {500, 50}});
-  ui::text(guide, "Hint", ui::Place{{0.5f, 1.0f}, {0, -170}, {500, 50}}, "Paint over the stencil", 30);
+  // A dark band behind the words, so that they read over hair and skin alike.
+  ui::panel(guide, "Band", ui::Place{{0.5f, 1.0f}, {0, -170}, {440, 56}}, glm::vec4(0.1f, 0.08f, 0.18f, 0.75f), false);
+  ui::text(guide, "Hint", ui::Place{{0.5f, 1.0f}, {0, -170}, {500, 50}}, "Paint over the stencil", 32);
   guide->setActive(false);
 
   buildOpeningCutScene(*gm);

@@ -4,6 +4,8 @@
 
 #include <glm/glm.hpp>
 
+#include "content/AdsController.h"
+#include "content/MessagePopUp.h"
 #include "content/QuitScene.h"
 #include "content/SoundController.h"
 #include "content/UiBuilder.h"
@@ -103,6 +105,8 @@ void SplashScene::build() {
   SplashManager& splash = buildSplashScreen();
   buildLoader();
   content::buildSoundController();
+  content::buildAdsController();
+  content::buildPopUpManager();
   GameObject::create("StartupTimer")->addComponent<stopwatch>();
   GameObject::create("GraphicsManager")->addComponent<GraphicsManager>();
   buildFrameRate();

@@ -5,7 +5,7 @@ class SceneManager;
 }
 
 // The first scene of the game (build index 0): the splash picture with tap to continue, and
-// the controllers that stay for the whole run (the loader, the sound controller, the
+// the controllers that stay for the whole run (the loader, the sound controller, the ad controller, the
 // start-up timer, the frame-rate readout). A second after it opens the loader takes the
 // player on to the main menu.
 class SplashScene {

@@ -273,6 +273,25 @@ TEST(AssetHead, FrontFacingPointsHaveTexelsOfTheirOwn) {
 // ---------------------------------------------------------------------------------------
 // Tattoos
 
+TEST(AssetTattoos, StartingSkinShowsTheDesignsOutlineAsAStencil) {
+  for (int d = 0; d < assets::tattooCount(); ++d) {
+    SCOPED_TRACE(std::string(assets::tattooName(d)));
+    const auto skin = assets::headSkinTexture(256), before = assets::tattooBefore(d), after = assets::tattooAfter(d);
+    int outline = 0, inside = 0;
+    for (int y = 0; y < 256; ++y)
+      for (int x = 0; x < 256; ++x) {
+        const bool onMask = after->getPixel(x, y).a == 255;
+        inside += onMask;
+        if (before->getPixel(x, y) == skin->getPixel(x, y)) continue;
+        ASSERT_TRUE(onMask) << "stencil off the design at " << x << "," << y;
+        ++outline;
+      }
+    // A faint line round the design, not the design filled in.
+    EXPECT_GT(outline, 50);
+    EXPECT_LT(outline, inside / 2);
+  }
+}
+
 TEST(AssetTattoos, EachPairDiffersOnlyOnItsMask) {
   ASSERT_GE(assets::tattooCount(), 3);
   for (int d = 0; d < assets::tattooCount(); ++d) {

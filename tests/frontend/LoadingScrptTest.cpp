@@ -37,6 +37,7 @@ public:
   int callbacks = 0;         // requests that came with a continuation
 
   void awake() override { instance = this; }
+  void start() override {}  // no services, no ads: only the requests are noted
   void ShowBanner() override {}
   void HideBanner() override {}
   void LoadApplovinInterstitial(bool) override {}

@@ -21,6 +21,7 @@ public:
   void onDestroy() override {
     if (instance == this) instance.reset();
   }
+  void start() override {}  // no services, no ads: only the requests are noted
   void ShowBanner() override { calls.push_back("banner"); }
   void HideBanner() override { calls.push_back("hide banner"); }
   void LoadApplovinInterstitial(bool panel) override { calls.push_back(panel ? "load with panel" : "load"); }

@@ -147,11 +147,29 @@ TEST_F(SimRunnerTest, ScriptErrorsExitTwoNamingTheLine) {
       {"pref set cash bool 1\n", 2, "int, float or text"},
       {"quit\n# the end\nrun 1\n", 2, "line 3: run 1: the application closed at line 1"},
       {"scene Sandbox\nprint level.requiredPercentage\n", 2, "line 2: print level.requiredPercentage: level:"},
-      // Commands whose subsystems arrive later.
-      {"net on\n", 2, "net is not available yet"},
-      {"ads fill banner yes\n", 2, "ads is not available yet"},
-      {"expect ad banner showing\n", 2, "expect ad is not available yet"},
-      {"expect event level_start\n", 2, "not available yet"},
+      // The services' commands.
+      {"net maybe\n", 2, "net takes on or off"},
+      {"deps fine\n", 2, "deps takes ok or a status"},
+      {"ads fill banner maybe\n", 2, "ads fill takes yes or no"},
+      {"ads fill poster yes\n", 2, "the format is banner, interstitial"},
+      {"ads latency rewarded -1\n", 2, "ads latency needs a number"},
+      {"ads dance\n", 2, "unknown command \"ads dance\""},
+      {"ads close now\n", 2, "write ads close"},
+      {"expect ad banner visible\n", 2, "expect ad takes showing or none"},
+      {"remote set show_banner_ad\n", 2, "write remote set KEY VALUE"},
+      {"remote pull\n", 2, "unknown command \"remote pull\""},
+      {"expect event ad_impression value\n", 2, "PARAM VALUE pairs"},
+  });
+}
+
+TEST_F(SimRunnerTest, ServiceChecksFailWithWhatTheServicesShow) {
+  playAll({
+      {"ads close\n", 1, "expected a full-screen ad on screen, got none"},
+      {"expect ad interstitial showing\n", 1, "expected interstitial showing, got none"},
+      {"boot\nrun 0.5\ncall AdsManager.FirebaseLogEventInGame \"A\" \"p\" \"x\"\nexpect event A p y\n", 1,
+       "expected an event A p y, got A with p x"},
+      {"expect event LevelProgression\n", 1, "expected an event LevelProgression, got none"},
+      {"expect crumb UpdateScore_1\n", 1, "expected a breadcrumb UpdateScore_1, got none"},
   });
 }
 
@@ -344,6 +362,18 @@ tap GameManager.RequiredLookButton
 )");
   EXPECT_EQ(p.code, 1) << p.out << p.err;
   EXPECT_NE(p.out.find("RequiredLookButton covered by PauseGO, which took the press"), std::string::npos) << p.out;
+  // Behind the result screen the play interface takes no press: Pause lies under its backdrop.
+  const Played result = play(R"(pref set SelectedLevel int 1
+scene "Gameplay 1"
+run 3.1
+tap GameManager.requiredLookObject.child[2].child[1]
+call GameManager.Finish
+run 2.3
+expect GameManager.failPanel active
+tap GameManager.gameCanvas.child[8]
+)");
+  EXPECT_EQ(result.code, 1) << result.out << result.err;
+  EXPECT_NE(result.out.find("PauseButton covered by ResultCard"), std::string::npos) << result.out;
   const Played after = play(R"(pref set SelectedLevel int 1
 scene "Gameplay 1"
 run 3.1

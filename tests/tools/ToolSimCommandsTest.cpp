@@ -8,12 +8,13 @@
 #include "platform/engine/Prefs.h"
 #include "sim/SimOptions.h"
 #include "sim/SimRunner.h"
+#include "../TempFolder.h"
 
 namespace fs = std::filesystem;
 
 TEST(ToolSimCommands, FingerCommandsFailWithWhatTheyNeeded) {
   engine::Log::setEcho(false);
-  const fs::path data = fs::path(::testing::TempDir()) / "salon-sim-tool-commands";
+  const fs::path data = uniqueTempFolder("salon-sim-tool-commands");
   const std::string salon = "boot\nframes 2\npref set SelectedLevel int 1\nscene \"Gameplay 1\"\nrun 3.1\n";
   struct Case {
     std::string script;  // lines after the salon opens

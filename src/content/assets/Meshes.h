@@ -78,6 +78,8 @@ std::shared_ptr<const engine::Mesh> mirrorGlass();
 std::shared_ptr<const engine::Mesh> sofa();
 // Floor lamp with a shade, 1.64 m tall.
 std::shared_ptr<const engine::Mesh> lamp();
+// Pendant lamp: origin at its ceiling mount, a cord and a shade hanging 0.85 m down -Y.
+std::shared_ptr<const engine::Mesh> ceilingLamp();
 // Ceiling fan: origin at its ceiling mount, hanging down -Y; spin it round Y.
 std::shared_ptr<const engine::Mesh> ceilingFan();
 // Rug, 2 x 1.4 m, 12 mm thick.

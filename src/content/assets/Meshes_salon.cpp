@@ -114,6 +114,17 @@ std::shared_ptr<const engine::Mesh> lamp() {
   });
 }
 
+std::shared_ptr<const engine::Mesh> ceilingLamp() {
+  return cachedMesh("ceiling_lamp", [] {
+    MeshBuilder b;
+    b.append(cylinderShape(0.06f, 0.06f, 0.03f, 20), at({0, -0.015f, 0}));   // ceiling cup
+    b.append(cylinderShape(0.006f, 0.006f, 0.6f, 8), at({0, -0.33f, 0}));    // cord
+    b.append(cylinderShape(0.24f, 0.05f, 0.22f, 28), at({0, -0.72f, 0}));    // shade
+    b.append(sphereShape(0.06f, 16, 10), at({0, -0.8f, 0}));                  // bulb
+    return b;
+  });
+}
+
 std::shared_ptr<const engine::Mesh> ceilingFan() {
   return cachedMesh("ceiling_fan", [] {
     MeshBuilder b;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -119,14 +120,10 @@ std::shared_ptr<engine::Texture> makeHeadSkin(int size) {
 }
 
 // Draws the head's skin with a design inked over it.
-std::shared_ptr<engine::Texture> makeTattooAfter(int design, int size) {
+// The design's ink at every texel of the head's skin, row by row; nothing where the skin stays bare.
+std::vector<std::optional<glm::vec3>> designInk(int design, int size) {
   const HeadGrid& grid = *headGrid(size);
-  const engine::Texture& before = *tattooBefore(design, size);
-  auto after = std::make_shared<engine::Texture>(
-      "tattoo_after_" + std::string(tattooName(design)) + "_" + std::to_string(size), size, size);
-  glm::u8vec4* out = after->data();
-  const std::size_t count = std::size_t(size) * std::size_t(size);
-  for (std::size_t k = 0; k < count; ++k) out[k] = glm::u8vec4(glm::u8vec3(before.data()[k]), 0);
+  std::vector<std::optional<glm::vec3>> ink(std::size_t(size) * std::size_t(size));
   const TattooPlacement place = tattooPlacement(design);
   for (int y = 0; y < size; ++y) {
     const float lat = grid.latitude[std::size_t(y)];
@@ -135,13 +132,42 @@ std::shared_ptr<engine::Texture> makeTattooAfter(int design, int size) {
     const float reach = place.halfSize / std::max(std::cos(glm::radians(lat)), 0.01f);
     const int x0 = int(headUv({lat, std::max(place.centre.longitude - reach, -180.0f)}).x * float(size)) - 1;
     const int x1 = int(headUv({lat, std::min(place.centre.longitude + reach, 180.0f)}).x * float(size)) + 1;
-    for (int x = std::max(x0, 0); x <= std::min(x1, size - 1); ++x) {
-      const std::optional<glm::vec3> ink = tattooInk(design, tattooDesignPoint(design, grid.at(x, y)));
-      if (!ink) continue;
-      // Healed ink lets a little skin show through.
-      glm::u8vec4& px = out[std::size_t(y) * std::size_t(size) + std::size_t(x)];
-      px = pixel(glm::mix(glm::vec3(px) / 255.0f, *ink, 0.9f));
-    }
+    for (int x = std::max(x0, 0); x <= std::min(x1, size - 1); ++x)
+      ink[std::size_t(y) * std::size_t(size) + std::size_t(x)] = tattooInk(design, tattooDesignPoint(design, grid.at(x, y)));
+  }
+  return ink;
+}
+
+// The skin a tattoo starts from: the head's skin with the design's outline drawn faintly on
+// it, the stencil the player paints over.
+std::shared_ptr<engine::Texture> makeTattooBefore(int design, int size) {
+  const engine::Texture& skin = *headSkinTexture(size);
+  const std::vector<std::optional<glm::vec3>> ink = designInk(design, size);
+  const auto inked = [&](int x, int y) {
+    return x >= 0 && y >= 0 && x < size && y < size && ink[std::size_t(y) * std::size_t(size) + std::size_t(x)];
+  };
+  constexpr float kStencil = 0.35f;  // how far an outline texel leans toward the stencil's ink
+  const glm::vec3 stencilInk(0.22f, 0.16f, 0.3f);
+  return paint("tattoo_before_" + std::string(tattooName(design)) + "_" + std::to_string(size), size, size,
+               [&](int x, int y) {
+                 const glm::vec3 bare = glm::vec3(skin.getPixel(x, y)) / 255.0f;
+                 // An outline texel is an inked one with bare skin beside it.
+                 const bool edge = inked(x, y) && (!inked(x - 1, y) || !inked(x + 1, y) || !inked(x, y - 1) || !inked(x, y + 1));
+                 return pixel(edge ? glm::mix(bare, stencilInk, kStencil) : bare);
+               });
+}
+
+std::shared_ptr<engine::Texture> makeTattooAfter(int design, int size) {
+  const engine::Texture& before = *tattooBefore(design, size);
+  const std::vector<std::optional<glm::vec3>> ink = designInk(design, size);
+  auto after = std::make_shared<engine::Texture>(
+      "tattoo_after_" + std::string(tattooName(design)) + "_" + std::to_string(size), size, size);
+  glm::u8vec4* out = after->data();
+  const std::size_t count = std::size_t(size) * std::size_t(size);
+  for (std::size_t k = 0; k < count; ++k) {
+    out[k] = glm::u8vec4(glm::u8vec3(before.data()[k]), 0);
+    // Healed ink lets a little skin show through.
+    if (ink[k]) out[k] = pixel(glm::mix(glm::vec3(out[k]) / 255.0f, *ink[k], 0.9f));
   }
   after->markAllChanged();
   return after;
@@ -186,7 +212,9 @@ std::shared_ptr<engine::Texture> hairTintTexture(int colour) {
 }
 
 std::shared_ptr<engine::Texture> tattooBefore(int design, int size) {
-  return drawable(design, size) ? headSkinTexture(size) : nullptr;
+  if (!drawable(design, size)) return nullptr;
+  return cached<engine::Texture>("texture/tattoo_before_" + std::string(tattooName(design)) + "_" + std::to_string(size),
+                                 [&] { return makeTattooBefore(design, size); });
 }
 
 std::shared_ptr<engine::Texture> tattooAfter(int design, int size) {

@@ -20,7 +20,8 @@ std::shared_ptr<engine::Texture> hairTexture();
 // Hair strands already in palette colour `colour`; null past the end.
 std::shared_ptr<engine::Texture> hairTintTexture(int colour);
 
-// A tattoo design's starting skin: the head's skin itself. Null for an unknown design.
+// A tattoo design's starting skin: the head's skin with the design's outline faintly drawn on
+// it, the stencil to paint over. Null for an unknown design.
 std::shared_ptr<engine::Texture> tattooBefore(int design, int size = 256);
 // The head's skin with the design inked on. Alpha is 255 exactly on the design's pixels
 // and 0 elsewhere, where the colour equals tattooBefore's: the mask the tattoo is scored by.

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace services {
 
@@ -15,6 +16,10 @@ public:
   virtual void log(std::string_view line) = 0;
   // Reports uncaught errors as fatal from now on.
   virtual void setCrashCollection(bool enabled) = 0;
+  // Breadcrumbs written since start (the ring keeps only the latest).
+  virtual std::size_t written() const = 0;
+  // The breadcrumbs still in the ring, oldest first.
+  virtual std::vector<std::string> recent() const = 0;
 
   // The process's crash reporter (an in-memory one until a front end installs another).
   static CrashReporter& instance();
@@ -29,7 +34,8 @@ public:
   void setCrashCollection(bool enabled) override { collecting_ = enabled; }
 
   const std::deque<std::string>& crumbs() const { return crumbs_; }
-  std::size_t written() const { return written_; }
+  std::size_t written() const override { return written_; }
+  std::vector<std::string> recent() const override { return {crumbs_.begin(), crumbs_.end()}; }
   bool collecting() const { return collecting_; }
   // Writes the ring, oldest first, to `path`; false when the file cannot be written.
   bool writeReport(const std::string& path) const;

@@ -1,0 +1,120 @@
+#pragma once
+#include <functional>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+class Game;
+class GameManager;
+namespace engine {
+class Button;
+class Camera;
+class GameObject;
+}  // namespace engine
+
+// Plays salon levels as a player does, with one finger and nothing else: it presses buttons
+// where they are drawn, picks the design or the colour, takes the tool from its rest place,
+// holds it on the head until its gauge has run, steers it over the pieces the level wants
+// while keeping clear of those it keeps, turns the camera with the look panel when a piece is
+// round the back, presses Finish and goes on with Next. Either front end drives it: it asks
+// for one frame at a time and never touches the game's fields, only reads them to see what a
+// player would see.
+class Autoplay {
+public:
+  // What the bot plays for.
+  enum class Aim {
+    Complete,  // every level to its result panel, then Next
+    Fail,      // haircut levels only: a kept piece cut once Finish shows, then the fail panel
+  };
+
+  // What one level came to.
+  struct LevelRun {
+    int index = 0;             // level index
+    std::string type;          // HairCutting, Masking, Tattoo or Colour
+    std::string result;        // completed, failed, or stuck
+    int score = 0;             // score or painted share, as the result panel shows it
+    double gameSeconds = 0.0;  // real time the level took, from its scene to its result
+    int presses = 0;           // times the finger went down
+    std::string why;           // for stuck: what the bot waited for in vain
+  };
+
+  // Plays one frame; false once the application has closed.
+  using Frame = std::function<bool()>;
+  // Told when a stage a person would look at is on screen: "look", "play", "ending", "result".
+  using StageSeen = std::function<void(int level, const std::string& stage)>;
+
+  Autoplay(Game& game, Frame frame);
+
+  // Calls `seen` at every stage from now on.
+  void onStage(StageSeen seen) { stageSeen_ = std::move(seen); }
+  // Plays the levels in order, one line each on `out`; returns how many missed the aim.
+  int play(const std::vector<int>& levels, Aim aim, std::ostream& out);
+  // The levels played so far.
+  const std::vector<LevelRun>& runs() const { return runs_; }
+
+  // Reads a level list: "all", "7", "0-19", "1,4,8-10"; nothing, with `error` set, when bad.
+  static std::optional<std::vector<int>> parseLevels(const std::string& text, std::string& error);
+
+private:
+  // A piece of the customer the tool works on or keeps clear of.
+  struct Piece {
+    engine::GameObject* go = nullptr;  // the piece (lives as long as the level's scene)
+  };
+  static constexpr double kButtonWait = 12.0;  // longest a button may stay hidden or covered (the tutorial holds its own 10 s)
+
+  // Whether the level's work is done as far as the tool goes.
+  using Done = std::function<bool()>;
+
+  // ---- one level ----
+  void playLevel(int index, Aim aim, LevelRun& run);
+  bool enterLevel(int index);
+  bool chooseLook(LevelRun& run);
+  bool work(LevelRun& run, Aim aim);
+  bool finishLevel(LevelRun& run);
+  bool goOn(LevelRun& run, Aim aim);
+
+  // ---- the finger on buttons ----
+  bool press(engine::GameObject* buttonObject, LevelRun& run);
+  bool waitFor(const std::function<bool()>& ready, double seconds);
+  bool frames(int n);
+  engine::GameObject* findButton(engine::GameObject* root, const std::string& name) const;
+  void stage(int level, const std::string& name);
+
+  // ---- the finger on the tool (Autoplay_tool.cpp) ----
+  int toolFor(const GameManager& gm) const;
+  bool takeTool(int slot, LevelRun& run);
+  bool grabTool(LevelRun& run);
+  void releaseTool();
+  void waitForRest();
+  bool onHandle(const glm::vec2& point) const;
+  bool startTool(LevelRun& run);
+  bool visitPieces(std::vector<Piece> targets, const std::vector<Piece>& kept, const Done& done, LevelRun& run);
+  bool paintSkin(const Done& done, LevelRun& run);
+  bool orbitToward(const engine::GameObject& piece, const std::vector<Piece>& kept, LevelRun& run);
+
+  // ---- what the finger can reach (Autoplay_tool.cpp) ----
+  bool relevant(const engine::GameObject& piece) const;
+  bool taken(const engine::GameObject& piece) const;
+  std::optional<glm::vec3> toolPoseAt(const glm::vec2& toolPoint, glm::mat4& toolBox) const;
+  bool clearOf(const glm::vec2& toolPoint, const std::vector<Piece>& pieces, float margin) const;
+  bool touches(const glm::vec2& toolPoint, const engine::GameObject& piece) const;
+  std::optional<glm::vec2> reachPoint(const engine::GameObject& piece, const std::vector<Piece>& kept) const;
+  std::vector<glm::vec2> route(const glm::vec2& from, const glm::vec2& to, const std::vector<Piece>& kept) const;
+  bool moveTool(const std::vector<glm::vec2>& path, const Done& stop);
+  std::optional<glm::vec2> restingSpot(const std::vector<Piece>& avoid) const;
+  glm::vec2 toolPoint() const;
+
+  Game& game_;                       // the running game
+  Frame frame_;                      // plays one frame
+  StageSeen stageSeen_{};            // told of each stage
+  std::vector<LevelRun> runs_{};     // the levels played
+  LevelRun* current_ = nullptr;      // the level being played, for its press count
+  bool closed_ = false;              // the application has closed
+  glm::mat4 toolInCarrier_{1.0f};    // the tool's contact box frame within the carrier
+  glm::vec3 toolBoxCenter_{0.0f};    // contact box centre, tool space
+  glm::vec3 toolBoxSize_{0.0f};      // contact box size, tool space
+  bool toolHasBox_ = false;          // the tool in hand works by contact
+};
