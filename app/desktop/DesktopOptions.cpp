@@ -50,6 +50,8 @@ std::optional<DesktopOptions> DesktopOptions::parse(const std::vector<std::strin
       if (const auto v = line.text("a file name")) options.screenshot = *v;
     } else if (flag == "--frames") {
       if (const auto n = line.number(1, 1000000)) options.frames = int(*n);
+    } else if (flag == "--away-at") {
+      if (const auto n = line.number(1, 1000000)) options.awayAtFrame = int(*n);
     } else if (flag == "--benchmark-frames") {
       if (const auto n = line.number(1, 1000000)) options.benchmarkFrames = int(*n);
     } else if (flag == "--autoplay") {
@@ -103,6 +105,7 @@ std::string DesktopOptions::usage() {
          "  --size WxH              window size in pixels (default 1280x720)\n"
          "  --screenshot FILE       play --frames N frames (default 1) at 60 a second, write the last as a PNG, stop\n"
          "  --frames N              frames to play before the screenshot\n"
+         "  --away-at N             after frame N the game goes to the background and comes straight back\n"
          "  --benchmark-frames N    time N frames and print frame time percentiles\n"
          "  --autoplay [LEVELS]     a bot plays the levels (all, 3, 0-19, 1,4,8-10) with the finger, one line a level,\n"
          "                          in a scratch data folder unless --data-dir is given\n"

@@ -13,6 +13,7 @@
 
 #include "content/Game.h"
 #include "core/PrefKeys.h"
+#include "desktop/AdPainter.h"
 #include "desktop/AudioMixer.h"
 #include "desktop/BenchmarkPlay.h"
 #include "desktop/DesktopOptions.h"
@@ -28,6 +29,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Prefs.h"
 #include "platform/engine/Time.h"
+#include "platform/services/LocalMediation.h"
 #include "sim/Autoplay.h"
 
 namespace {
@@ -115,10 +117,14 @@ int main(int argc, char** argv) {
 
   InputFeeder input;
   SceneLists scene;
+  // The game's own ad network shows its ads through the ad painter.
+  auto* mediation = dynamic_cast<services::LocalMediation*>(&services::Mediation::instance());
+  AdPainter ads;
   const int framesToPlay = options->benchmarkFrames > 0 ? options->benchmarkFrames : options->frames;
   FrameStats stats(framesToPlay);
   bool running = true;
   bool minimised = false;
+  bool unfocused = false;
   int frame = 0;
   double lastFrameSeconds = kStep;
   std::string shotPath;  // the bot's next stage picture, written after the next frame is drawn
@@ -132,7 +138,8 @@ int main(int argc, char** argv) {
   const auto playFrame = [&]() -> bool {
     const auto frameBegan = std::chrono::steady_clock::now();
 
-    // Input: the window, the mouse and the fingers.
+    // Input: the window, the mouse and the fingers. A minimised or unfocused window is the
+    // game in the background; the game hears when it goes there and when it comes back.
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
       if (event.type == SDL_QUIT) running = false;
@@ -140,8 +147,12 @@ int main(int argc, char** argv) {
         if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) window.updateSize();
         if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) minimised = true;
         if (event.window.event == SDL_WINDOWEVENT_RESTORED) minimised = false;
-        if (minimised != engine.paused()) game.setPaused(minimised);
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) unfocused = true;
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) unfocused = false;
+        if ((minimised || unfocused) != engine.paused()) game.setPaused(minimised || unfocused);
       }
+      if (mediation && ads.handle(event, *mediation, window.pixelWidth(), window.pixelHeight(), window.pixelsPerPoint()))
+        continue;
       input.handle(event, engine.input(), window.pixelWidth(), window.pixelHeight(), window.pixelsPerPoint());
     }
     if (minimised) {
@@ -159,6 +170,7 @@ int main(int argc, char** argv) {
     }
     renderer.cache().counts() = RenderCounts{};
     engine.frame();
+    if (mediation) ads.update(*mediation, engine.time().unscaledDeltaTime);
     const double logic = since(logicBegan);
 
     // Draw: the cameras, the widgets on top, the sound. The bot taking pictures draws only the
@@ -169,7 +181,9 @@ int main(int argc, char** argv) {
     audio.update(scene.audio);
     renderer.drawFrame(scene, window.pixelWidth(), window.pixelHeight());
     widgets.draw(scene, renderer.cache(), window.pixelWidth(), window.pixelHeight(), input.pointer(),
-                 float(lastFrameSeconds));
+                 float(lastFrameSeconds), [&](ImDrawList& list) {
+                   if (mediation) ads.draw(list, *mediation, widgets, window.pixelWidth(), window.pixelHeight());
+                 });
     if (options->benchmarkFrames > 0) glFinish();
     const double render = since(renderBegan);
     if (timing) ++frame;
@@ -188,6 +202,11 @@ int main(int argc, char** argv) {
     lastFrameSeconds = since(frameBegan);
     if (options->benchmarkFrames > 0 && timing)
       stats.record(lastFrameSeconds, logic, render, renderer.mirrorSeconds(), renderer.cache().counts());
+    if (frame == options->awayAtFrame && !engine.paused()) {
+      // As a player switching to another app and straight back.
+      game.setPaused(true);
+      game.setPaused(false);
+    }
     if (framesToPlay > 0 && frame >= framesToPlay) running = false;
     if (device::Application::quitRequested() || game.closed()) running = false;
     return running;

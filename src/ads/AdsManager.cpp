@@ -117,6 +117,7 @@ const bool registered =
         .op("InitializeBannerAds", &AdsManager::InitializeBannerAds)
         .op("ShowBanner", &AdsManager::ShowBanner)
         .op("HideBanner", &AdsManager::HideBanner)
+        .op("LoadApplovinBannerAd", &AdsManager::LoadApplovinBannerAd)
         .op("InitializeApplovinInterstitialAds", &AdsManager::InitializeApplovinInterstitialAds)
         .op("LoadApplovinInterstitial", &AdsManager::LoadApplovinInterstitial)
         .op("ShowInterstitialAfterBuffer", &AdsManager::ShowInterstitialAfterBuffer)
@@ -134,9 +135,14 @@ const bool registered =
         .op("MoreGames", &AdsManager::MoreGames)
         .op("AppOpenAdInitialize", &AdsManager::AppOpenAdInitialize)
         .op("AppOpenAd", &AdsManager::AppOpenAd)
+        .op("LoadAppOpenAd", &AdsManager::LoadAppOpenAd)
+        .op("OpenAppOpenAdLoadingCloseBtn", &AdsManager::OpenAppOpenAdLoadingCloseBtn)
+        .op("AppOpenAdLoadingCloseBtn", &AdsManager::AppOpenAdLoadingCloseBtn)
         .op("InitializeMRecAds", &AdsManager::InitializeMRecAds)
         .op("ShowMREC", &AdsManager::ShowMREC)
         .op("HideMREC", &AdsManager::HideMREC)
+        .op("LoadMRECAd", &AdsManager::LoadMRECAd)
+        .op("isMrecAlreadyLoaded", &AdsManager::isMrecAlreadyLoaded)
         .done();
 
 }  // namespace

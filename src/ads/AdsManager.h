@@ -271,6 +271,44 @@ public:
   // Hides the medium rectangle and stops wanting it.
   void HideMREC();
 
+  // ---- banner, medium rectangle and app-open: loads and ad events ----
+  // (AdsManager_banner.cpp, AdsManager_mrec.cpp, AdsManager_appopen.cpp)
+  // Asks for a banner when none is on its way; also the delayed retry after a failed load.
+  void LoadApplovinBannerAd();
+  // A banner arrived: it shows, or goes again at once when the game does not want it now.
+  void OnBannerAdLoadedEvent(const std::string& adUnitId, const services::AdInfo& adInfo);
+  // No banner came: tried again after the remote delays, three times in a run at most.
+  void OnBannerAdLoadFailedEvent(const std::string& adUnitId, const services::AdError& adError);
+  // The player tapped the banner.
+  void OnBannerAdClickedEvent(const std::string& adUnitId, const services::AdInfo& adInfo);
+  // Asks for a medium rectangle when none is on its way.
+  void LoadMRECAd();
+  // A medium rectangle is loaded.
+  bool isMrecAlreadyLoaded();
+  // A box ad arrived: it shows, or goes again at once when the panel no longer wants it.
+  void OnMRecAdLoadedEvent(const std::string& adUnitId, const services::AdInfo& adInfo);
+  // No box ad came; the next show request tries again.
+  void OnMRecAdLoadFailedEvent(const std::string& adUnitId, const services::AdError& adError);
+  // The player tapped the box ad.
+  void OnMRecAdClickedEvent(const std::string& adUnitId, const services::AdInfo& adInfo);
+  // The box ad opened to full screen, or closed again: nothing to do.
+  void OnMRecAdExpandedEvent(const std::string& adUnitId, const services::AdInfo& adInfo);
+  void OnMRecAdCollapsedEvent(const std::string& adUnitId, const services::AdInfo& adInfo);
+  // Loads an app-open ad behind the loading cover.
+  void LoadAppOpenAd();
+  // Five seconds into an app-open load: the cover gets its close button while the load still runs.
+  void OpenAppOpenAdLoadingCloseBtn();
+  // The player closes the cover of an app-open load: a late ad is kept for the next return.
+  void AppOpenAdLoadingCloseBtn();
+  // App-open ad events: on screen, closed, display failed, tapped, loaded, load failed.
+  void OnAdDisplayedEvent(const std::string& adUnitId, const services::AdInfo& adInfo);
+  void OnAppOpenDismissedEvent(const std::string& adUnitId, const services::AdInfo& adInfo);
+  void OnAdDisplayfailedEvent(const std::string& adUnitId, const services::AdError& adError,
+                              const services::AdInfo& adInfo);
+  void OnAdClickedEvent(const std::string& adUnitId, const services::AdInfo& adInfo);
+  void OnAdLoadedEvent(const std::string& adUnitId, const services::AdInfo& adInfo);
+  void OnAdLoadfailedEvent(const std::string& adUnitId, const services::AdError& adError);
+
 protected:
   // Writes a debug line at error level while `IsDebuging` is set.
   void debugLog(const std::string& line) const;
@@ -302,6 +340,27 @@ private:
   void hideLoadingCloseButtons();
   // Shows or hides a scene object that may be missing.
   static void setShown(const ObjectRef& object, bool shown);
+
+  // ---- banner, medium rectangle and app-open helpers ----
+  // Subscribes the banner's and the box ad's events, in their designed order.
+  void subscribeBannerEvents();
+  void subscribeMrecEvents();
+  // The re-test both app-open show sequences begin with.
+  bool appOpenMayShow();
+  // Back with a ready ad: the cover stands three seconds, then the ad shows.
+  engine::Routine ShowAppOpenAdAvailable_Direct();
+  // An ad just loaded behind the cover: it shows a moment later.
+  engine::Routine ShowAppOpenAdAvailable_AfterLoad();
+  // Shows the ready app-open ad, banner and box ad making room; without one the cover comes down.
+  void showAppOpenStep();
+  // A mediation event handler that calls `method` while this controller lives.
+  template <class... Args>
+  std::function<void(Args...)> whileAlive(void (AdsManager::*method)(Args...)) {
+    const engine::Ref<AdsManager> self(this);
+    return [self, method](Args... args) {
+      if (self) (self.get()->*method)(args...);
+    };
+  }
 
   services::SubscriptionId appStateSubscription_ = 0;    // our application-state handler, 0 when none
   services::SubscriptionId initializedSubscription_ = 0; // our mediation-initialised continuation

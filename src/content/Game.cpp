@@ -23,6 +23,7 @@
 #include "platform/services/FileCrashReporter.h"
 #include "platform/services/LocalRemoteConfig.h"
 #include "platform/services/Mediation.h"
+#include "platform/services/MediationSettings.h"
 #include "platform/services/ScriptedMediation.h"
 #include "platform/services/SimulatedMediation.h"
 #include "platform/services/ServiceQueue.h"
