@@ -21,5 +21,7 @@ std::shared_ptr<engine::Sprite> cutObjectiveSprite();
 std::shared_ptr<engine::Sprite> maskObjectiveSprite();
 // A rating star, gold when `filled`, grey when not.
 std::shared_ptr<engine::Sprite> starSprite(bool filled);
+// A drop of ink from a needle: what a tattoo level asks for, beside the chosen design.
+std::shared_ptr<engine::Sprite> tattooDemandSprite();
 
 }  // namespace assets
