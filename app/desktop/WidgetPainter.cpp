@@ -115,7 +115,7 @@ ImFont* WidgetPainter::fontFor(float pixels, bool bold) const {
 }
 
 void WidgetPainter::draw(const SceneLists& scene, GpuCache& cache, int width, int height, const glm::vec2& pointer,
-                         float seconds) {
+                         float seconds, const std::function<void(ImDrawList&)>& onTop) {
   if (!ready_ || width <= 0 || height <= 0) return;
   width_ = width;
   height_ = height;
@@ -167,6 +167,7 @@ void WidgetPainter::draw(const SceneLists& scene, GpuCache& cache, int width, in
     c.a *= std::clamp(fade->coverage(), 0.0f, 1.0f);
     if (c.a > 0.0f) list.AddRectFilled(ImVec2(0, 0), ImVec2(float(width), float(height)), colour(c));
   }
+  if (onTop) onTop(list);
 
   ImGui::Render();
   const ImDrawData* data = ImGui::GetDrawData();

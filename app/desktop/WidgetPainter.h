@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 #include <glm/glm.hpp>
@@ -32,7 +33,11 @@ public:
   bool init(std::string& error);
   // Draws this frame's widgets on a screen of `width` x `height` pixels; `pointer` is the
   // mouse in screen pixels (origin lower left), for the hover look.
-  void draw(const SceneLists& scene, GpuCache& cache, int width, int height, const glm::vec2& pointer, float seconds);
+  // `onTop` draws last, over everything (the ads).
+  void draw(const SceneLists& scene, GpuCache& cache, int width, int height, const glm::vec2& pointer, float seconds,
+            const std::function<void(ImDrawList&)>& onTop = {});
+  // The face for text of `pixels` height.
+  ImFont* fontFor(float pixels, bool bold) const;
 
 private:
   // A screen point (origin lower left) in ImGui's top-down pixels.
@@ -51,9 +56,6 @@ private:
   void drawWidget(ImDrawList& list, GpuCache& cache, const engine::Widget& widget, const engine::Canvas& canvas,
                   glm::vec2 min, glm::vec2 max, float pixelsPerUnit, bool isButton, bool pressed, bool hovered,
                   bool interactable);
-  // The face for text of `pixels` height.
-  ImFont* fontFor(float pixels, bool bold) const;
-
   bool ready_ = false;          // ImGui context and backend made
   int width_ = 0;               // screen width this frame, pixels
   int height_ = 0;              // screen height this frame, pixels

@@ -15,6 +15,7 @@
 #include "content/assets/Palette.h"
 #include "content/assets/Sprites.h"
 #include "content/assets/Textures.h"
+#include "content/assets/TutorialClip.h"
 #include "level/EndingCutSceneEnbleCuting.h"
 #include "level/GameManager.h"
 #include "level/Instantiatescript.h"
@@ -32,6 +33,7 @@
 #include "platform/engine/Texture.h"
 #include "platform/engine/Timeline.h"
 #include "platform/engine/UI.h"
+#include "platform/engine/VideoClip.h"
 #include "platform/engine/VideoPlayer.h"
 #include "platform/engine/Reflection.h"
 #include "platform/packages/camerarig/CameraBrain.h"
@@ -555,6 +557,7 @@ void buildSalon() {
   gm->tutorialvideo->isLooping = true;
   gm->tutorialvideo->setPictureSize(480, 360);
   gm->TutorialVideoClip = "TattooTutorial";
+  engine::VideoClip::add(gm->TutorialVideoClip, &assets::tutorialClip);  // made when first played
 
   // The authoring helper that places hair pieces at markers; it does nothing in play.
   GameObject* placer = GameObject::create("HairPlacer");

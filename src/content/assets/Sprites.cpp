@@ -120,6 +120,15 @@ std::shared_ptr<engine::Sprite> maskObjectiveSprite() {
   });
 }
 
+std::shared_ptr<engine::Sprite> starSprite(bool filled) {
+  return cachedSprite(filled ? "star_filled" : "star_empty", [filled] {
+    Canvas c(filled ? "star_filled" : "star_empty", kSpriteSize);
+    const auto star = [](const glm::vec2& p) { return sdf::star(p, 5, 0.95f, 0.42f); };
+    c.fill(star, filled ? glm::vec4(0.98f, 0.75f, 0.2f, 1.0f) : glm::vec4(0.45f, 0.43f, 0.5f, 1.0f));
+    return c;
+  });
+}
+
 std::shared_ptr<engine::Sprite> tattooDemandSprite() {
   return cachedSprite("demand_tattoo", [] {
     Canvas c = card("demand_tattoo");
