@@ -93,6 +93,7 @@ private:
   bool startTool(LevelRun& run);
   bool visitPieces(std::vector<Piece> targets, const std::vector<Piece>& kept, const Done& done, LevelRun& run);
   bool paintSkin(const Done& done, LevelRun& run);
+  bool onStencil(const glm::vec2& point) const;
   bool orbitToward(const engine::GameObject& piece, const std::vector<Piece>& kept, LevelRun& run);
 
   // ---- what the finger can reach (Autoplay_tool.cpp) ----
@@ -117,4 +118,5 @@ private:
   glm::vec3 toolBoxCenter_{0.0f};    // contact box centre, tool space
   glm::vec3 toolBoxSize_{0.0f};      // contact box size, tool space
   bool toolHasBox_ = false;          // the tool in hand works by contact
+  int tattooChoice_ = 0;             // the tattoo design the bot picks: the first, which the finished look wears
 };
