@@ -20,8 +20,8 @@ class GameObject;
 // holds it on the head until its gauge has run, steers it over the pieces the level wants
 // while keeping clear of those it keeps, turns the camera with the look panel when a piece is
 // round the back, presses Finish and goes on with Next. Either front end drives it: it asks
-// for one frame at a time and never touches the game's fields, only reads them to see what a
-// player would see.
+// for one frame at a time. It reads the game's fields to see what a player would see, and
+// writes nothing but the level choice a menu would store when it opens a level itself.
 class Autoplay {
 public:
   // What the bot plays for.
