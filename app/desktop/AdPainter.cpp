@@ -57,9 +57,9 @@ const char* titleOf(AdFormat format) {
 }
 
 // `text` centred on `centre`, `pixels` high.
-void centredText(ImDrawList& list, ImFont* font, float pixels, const glm::vec2& centre, ImU32 colour, const std::string& text) {
-  const ImVec2 size = font->CalcTextSizeA(pixels, FLT_MAX, 0.0f, text.c_str());
-  list.AddText(font, pixels, ImVec2(centre.x - size.x * 0.5f, centre.y - size.y * 0.5f), colour, text.c_str());
+void centredText(ImDrawList& list, ImFont* font, float pixels, const glm::vec2& centre, ImU32 colour, const char* text) {
+  const ImVec2 size = font->CalcTextSizeA(pixels, FLT_MAX, 0.0f, text);
+  list.AddText(font, pixels, ImVec2(centre.x - size.x * 0.5f, centre.y - size.y * 0.5f), colour, text);
 }
 
 // A box of `size` placed at `position` on the screen.
@@ -82,65 +82,85 @@ ImU32 colourOf(const services::AdColor& c) {
 
 }  // namespace
 
-AdPainter::Layout AdPainter::layout(const services::LocalMediation& mediation, int width, int height) {
-  Layout at;
+void AdPainter::update(services::LocalMediation& mediation, double seconds, int width, int height) {
+  screen_ = glm::vec2(float(std::max(width, 0)), float(std::max(height, 0)));
   const float pt = pointPixels(width, height);
-  at.screen = Box{{0.0f, 0.0f}, {float(width), float(height)}};
+  // Captions are written into the strings the views keep, so no frame allocates for them.
+  const auto caption = [](std::string& out, AdFormat format, const services::AdInfo& info) {
+    out.assign(titleOf(format));
+    out += " from ";
+    out += info.networkName;
+  };
+
+  full_.reset();
   for (const AdFormat f : {AdFormat::AppOpen, AdFormat::Interstitial, AdFormat::Rewarded})
-    if (mediation.shownAd(f)) at.fullScreen = f;
+    if (const auto shown = mediation.shownAd(f)) {
+      full_ = f;
+      caption(fullCaption_, f, *shown->info);
+    }
   const float side = kClosePoints * pt, edge = kEdgePoints * pt;
-  at.close = Box{{float(width) - edge - side, edge}, {float(width) - edge, edge + side}};
+  close_ = Box{{screen_.x - edge - side, edge}, {screen_.x - edge, edge + side}};
 
-  if (const auto banner = mediation.shownAd(AdFormat::Banner)) {
+  if (const auto shown = mediation.shownAd(AdFormat::Banner)) {
+    View& view = banner_ ? *banner_ : banner_.emplace();
     // An adaptive banner's strip spans the screen; its picture keeps the banner's shape.
-    const glm::vec2 picture = glm::min(kBannerPoints * pt, glm::vec2(float(width), float(height)));
+    const glm::vec2 picture = glm::min(kBannerPoints * pt, screen_);
     const glm::vec2 strip =
-        banner->adaptive ? glm::vec2(float(width), std::min(kAdaptiveStripPoints * pt, float(height))) : picture;
-    const glm::vec2 corner = placed(banner->position, strip, width, height);
-    at.bannerView = Box{corner, corner + strip};
+        shown->adaptive ? glm::vec2(screen_.x, std::min(kAdaptiveStripPoints * pt, screen_.y)) : picture;
+    const glm::vec2 corner = placed(shown->position, strip, width, height);
     const glm::vec2 inner = corner + (strip - picture) * 0.5f;
-    at.bannerAd = Box{inner, inner + picture};
+    view.strip = Box{corner, corner + strip};
+    view.picture = Box{inner, inner + picture};
+    view.background = colourOf(shown->background);
+    caption(view.caption, AdFormat::Banner, *shown->info);
+  } else {
+    banner_.reset();
   }
-  if (const auto mrec = mediation.shownAd(AdFormat::Mrec)) {
-    const glm::vec2 size = glm::min(kMrecPoints * pt, glm::vec2(float(width), float(height)));
-    const glm::vec2 corner = placed(mrec->position, size, width, height);
-    at.mrec = Box{corner, corner + size};
+  if (const auto shown = mediation.shownAd(AdFormat::Mrec)) {
+    View& view = mrec_ ? *mrec_ : mrec_.emplace();
+    const glm::vec2 size = glm::min(kMrecPoints * pt, screen_);
+    const glm::vec2 corner = placed(shown->position, size, width, height);
+    view.strip = view.picture = Box{corner, corner + size};
+    view.background = colourOf(shown->background);
+    caption(view.caption, AdFormat::Mrec, *shown->info);
+  } else {
+    mrec_.reset();
   }
-  return at;
-}
 
-void AdPainter::update(services::LocalMediation& mediation, double seconds) {
-  if (!mediation.shownAd(AdFormat::Rewarded)) {
+  // The rewarded ad's countdown, on real time, whoever else may end it first.
+  if (full_ != AdFormat::Rewarded) {
     rewardedSeconds_ = 0.0;
     rewardEarned_ = false;
     return;
   }
   rewardedSeconds_ += std::max(seconds, 0.0);
   if (!rewardEarned_ && rewardedSeconds_ >= kRewardSeconds) rewardEarned_ = mediation.reward();
-}
-
-void AdPainter::draw(ImDrawList& list, const services::LocalMediation& mediation, const WidgetPainter& fonts, int width,
-                     int height) const {
-  if (width <= 0 || height <= 0) return;
-  const Layout at = layout(mediation, width, height);
-  if (at.bannerView) {
-    const auto banner = mediation.shownAd(AdFormat::Banner);
-    list.AddRectFilled(ImVec2(at.bannerView->min.x, at.bannerView->min.y), ImVec2(at.bannerView->max.x, at.bannerView->max.y),
-                       colourOf(banner->background));
-    drawAdPicture(list, *at.bannerAd, "Test Ad", banner->info, fonts);
+  if (rewardEarned_) {
+    countdown_.assign("Reward earned");
+  } else {
+    countdown_.assign("Reward in ");
+    countdown_ += char('0' + std::clamp(int(std::ceil(kRewardSeconds - rewardedSeconds_)), 0, 9));
+    countdown_ += " s";
   }
-  if (at.mrec) drawAdPicture(list, *at.mrec, "Test Ad", mediation.shownAd(AdFormat::Mrec)->info, fonts);
-  if (at.fullScreen) drawFullScreen(list, at, mediation.shownAd(*at.fullScreen)->info, fonts);
 }
 
-void AdPainter::drawAdPicture(ImDrawList& list, const Box& box, const char* label, const services::AdInfo& info,
-                              const WidgetPainter& fonts) {
+void AdPainter::draw(ImDrawList& list, const WidgetPainter& fonts) const {
+  for (const std::optional<View>* view : {&banner_, &mrec_}) {
+    if (!*view) continue;
+    const View& v = **view;
+    list.AddRectFilled(ImVec2(v.strip.min.x, v.strip.min.y), ImVec2(v.strip.max.x, v.strip.max.y), v.background);
+    drawAdPicture(list, v.picture, v.caption, fonts);
+  }
+  if (full_) drawFullScreen(list, fonts);
+}
+
+void AdPainter::drawAdPicture(ImDrawList& list, const Box& box, const std::string& caption, const WidgetPainter& fonts) {
   const glm::vec2 size = box.max - box.min;
-  const float frame = std::max(1.0f, size.y * 0.04f);
+  if (size.x <= 0.0f || size.y <= 0.0f) return;
+  const float frame = std::max(1.0f, std::min(size.y * 0.04f, 2.0f + size.y * 0.01f));
   list.AddRectFilled(ImVec2(box.min.x, box.min.y), ImVec2(box.max.x, box.max.y), kFrame);
   list.AddRectFilled(ImVec2(box.min.x + frame, box.min.y + frame), ImVec2(box.max.x - frame, box.max.y - frame), kPaper);
-  const std::optional<AdFormat> format = services::formatFromName(info.adFormat);
-  const std::string caption = std::string(format ? titleOf(*format) : "Ad") + " from " + info.networkName;
+  const char* const label = "Test Ad";
   // A strip is one line high: label and caption side by side; a box stacks them.
   const bool strip = size.x > size.y * 3.0f;
   const float big = strip ? size.y * 0.42f : size.y * 0.16f, small = strip ? size.y * 0.26f : size.y * 0.08f;
@@ -156,64 +176,57 @@ void AdPainter::drawAdPicture(ImDrawList& list, const Box& box, const char* labe
   } else {
     const glm::vec2 centre = (box.min + box.max) * 0.5f;
     centredText(list, bold, big, centre - glm::vec2(0.0f, size.y * 0.1f), kFrame, label);
-    centredText(list, regular, small, centre + glm::vec2(0.0f, size.y * 0.12f), kInk, caption);
+    centredText(list, regular, small, centre + glm::vec2(0.0f, size.y * 0.12f), kInk, caption.c_str());
   }
 }
 
-void AdPainter::drawFullScreen(ImDrawList& list, const Layout& at, const services::AdInfo& info,
-                               const WidgetPainter& fonts) const {
-  const AdFormat format = *at.fullScreen;
-  const glm::vec2 size = at.screen.max;
-  list.AddRectFilled(ImVec2(0.0f, 0.0f), ImVec2(size.x, size.y), backdropOf(format));
-  const float unit = std::min(size.x, size.y);
+void AdPainter::drawFullScreen(ImDrawList& list, const WidgetPainter& fonts) const {
+  list.AddRectFilled(ImVec2(0.0f, 0.0f), ImVec2(screen_.x, screen_.y), backdropOf(*full_));
+  const float unit = std::min(screen_.x, screen_.y);
 
   // The ad itself: a framed picture in the middle of the screen.
-  const glm::vec2 centre = size * 0.5f, half = glm::vec2(unit * 0.42f, unit * 0.3f);
-  drawAdPicture(list, Box{centre - half, centre + half}, "Test Ad", info, fonts);
+  const glm::vec2 centre = screen_ * 0.5f, half = glm::vec2(unit * 0.42f, unit * 0.3f);
+  drawAdPicture(list, Box{centre - half, centre + half}, fullCaption_, fonts);
   const float line = unit * 0.045f;
   centredText(list, fonts.fontFor(line, false), line, {centre.x, centre.y + half.y + line * 1.5f}, kWhite,
               "Tap the ad to visit the advertiser");
 
   // The close control in the top right corner.
-  const glm::vec2 c = (at.close.min + at.close.max) * 0.5f;
-  const float r = (at.close.max.x - at.close.min.x) * 0.5f;
+  const glm::vec2 c = (close_.min + close_.max) * 0.5f;
+  const float r = (close_.max.x - close_.min.x) * 0.5f;
   list.AddCircleFilled(ImVec2(c.x, c.y), r, IM_COL32(0, 0, 0, 170), 32);
   list.AddCircle(ImVec2(c.x, c.y), r, kWhite, 32, std::max(1.0f, r * 0.08f));
   const float arm = r * 0.42f, thick = std::max(1.5f, r * 0.14f);
   list.AddLine(ImVec2(c.x - arm, c.y - arm), ImVec2(c.x + arm, c.y + arm), kWhite, thick);
   list.AddLine(ImVec2(c.x - arm, c.y + arm), ImVec2(c.x + arm, c.y - arm), kWhite, thick);
 
-  // A rewarded ad says how long until its reward.
-  if (format == AdFormat::Rewarded) {
-    const int left = int(std::ceil(std::max(0.0, kRewardSeconds - rewardedSeconds_)));
-    const std::string text = rewardEarned_ ? "Reward earned" : "Reward in " + std::to_string(left) + " s";
+  // A rewarded ad says how long until its reward, level with the close control.
+  if (*full_ == AdFormat::Rewarded) {
     const float pixels = r * 0.9f;
-    ImFont* font = fonts.fontFor(pixels, true);
-    list.AddText(font, pixels, ImVec2(at.close.min.y, c.y - pixels * 0.6f), kWhite, text.c_str());
+    list.AddText(fonts.fontFor(pixels, true), pixels, ImVec2(close_.min.y, c.y - pixels * 0.6f), kWhite,
+                 countdown_.c_str());
   }
 }
 
-bool AdPainter::press(const glm::vec2& p, services::LocalMediation& mediation, int width, int height) {
-  const Layout at = layout(mediation, width, height);
-  if (at.fullScreen) {
-    if (at.close.contains(p))
+bool AdPainter::press(const glm::vec2& p, services::LocalMediation& mediation) const {
+  if (full_) {
+    if (close_.contains(p))
       mediation.closeFullScreen();
     else
-      mediation.click(*at.fullScreen);
+      mediation.click(*full_);
     return true;
   }
-  if (at.mrec && at.mrec->contains(p)) return mediation.click(AdFormat::Mrec);
-  if (at.bannerView && at.bannerView->contains(p)) return mediation.click(AdFormat::Banner);
+  if (mrec_ && mrec_->strip.contains(p)) return mediation.click(AdFormat::Mrec);
+  if (banner_ && banner_->strip.contains(p)) return mediation.click(AdFormat::Banner);
   return false;
 }
 
-bool AdPainter::handle(const SDL_Event& event, services::LocalMediation& mediation, int width, int height,
-                       float pixelsPerPoint) {
-  const bool fullScreen = layout(mediation, width, height).fullScreen.has_value();
+bool AdPainter::handle(const SDL_Event& event, services::LocalMediation& mediation, float pixelsPerPoint) {
+  const bool fullScreen = full_.has_value();
   switch (event.type) {
     case SDL_MOUSEBUTTONDOWN:
       if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) return false;
-      mouseTaken_ = press(glm::vec2(float(event.button.x), float(event.button.y)) * pixelsPerPoint, mediation, width, height);
+      mouseTaken_ = press(glm::vec2(float(event.button.x), float(event.button.y)) * pixelsPerPoint, mediation);
       return mouseTaken_;
     case SDL_MOUSEBUTTONUP:
       if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT || !mouseTaken_) return false;
@@ -222,8 +235,7 @@ bool AdPainter::handle(const SDL_Event& event, services::LocalMediation& mediati
     case SDL_MOUSEMOTION: return event.motion.which != SDL_TOUCH_MOUSEID && (mouseTaken_ || fullScreen);
     case SDL_FINGERDOWN:
       if (fingerTaken_) return true;
-      if (!press(glm::vec2(event.tfinger.x * float(width), event.tfinger.y * float(height)), mediation, width, height))
-        return false;
+      if (!press(glm::vec2(event.tfinger.x, event.tfinger.y) * screen_, mediation)) return false;
       fingerTaken_ = event.tfinger.fingerId;
       return true;
     case SDL_FINGERMOTION: return fingerTaken_ == event.tfinger.fingerId || fullScreen;

@@ -151,7 +151,7 @@ int main(int argc, char** argv) {
         if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) unfocused = false;
         if ((minimised || unfocused) != engine.paused()) game.setPaused(minimised || unfocused);
       }
-      if (mediation && ads.handle(event, *mediation, window.pixelWidth(), window.pixelHeight(), window.pixelsPerPoint()))
+      if (mediation && ads.handle(event, *mediation, window.pixelsPerPoint()))
         continue;
       input.handle(event, engine.input(), window.pixelWidth(), window.pixelHeight(), window.pixelsPerPoint());
     }
@@ -170,7 +170,7 @@ int main(int argc, char** argv) {
     }
     renderer.cache().counts() = RenderCounts{};
     engine.frame();
-    if (mediation) ads.update(*mediation, engine.time().unscaledDeltaTime);
+    if (mediation) ads.update(*mediation, engine.time().unscaledDeltaTime, window.pixelWidth(), window.pixelHeight());
     const double logic = since(logicBegan);
 
     // Draw: the cameras, the widgets on top, the sound. The bot taking pictures draws only the
@@ -182,7 +182,7 @@ int main(int argc, char** argv) {
     renderer.drawFrame(scene, window.pixelWidth(), window.pixelHeight());
     widgets.draw(scene, renderer.cache(), window.pixelWidth(), window.pixelHeight(), input.pointer(),
                  float(lastFrameSeconds), [&](ImDrawList& list) {
-                   if (mediation) ads.draw(list, *mediation, widgets, window.pixelWidth(), window.pixelHeight());
+                   ads.draw(list, widgets);
                  });
     if (options->benchmarkFrames > 0) glFinish();
     const double render = since(renderBegan);

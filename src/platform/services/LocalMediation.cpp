@@ -218,12 +218,12 @@ std::string LocalMediation::viewExtra(AdFormat format, const std::string& adUnit
 std::optional<LocalMediation::ShownAd> LocalMediation::shownAd(AdFormat format) const {
   if (isFullScreen(format)) {
     if (!onScreen_ || onScreen_->format != format) return std::nullopt;
-    return ShownAd{onScreen_->info, AdViewPosition::Centered, AdColor{}, false};
+    return ShownAd{&onScreen_->info, AdViewPosition::Centered, AdColor{}, false};
   }
   for (const auto& [id, u] : units_[index(format)]) {
     if (!(u.created && u.visible && u.state == UnitState::Ready)) continue;
     const auto adaptive = u.extras.find("adaptive_banner");
-    return ShownAd{u.info, u.position, u.background, adaptive != u.extras.end() && adaptive->second == "true"};
+    return ShownAd{&u.info, u.position, u.background, adaptive != u.extras.end() && adaptive->second == "true"};
   }
   return std::nullopt;
 }

@@ -65,7 +65,7 @@ public:
 
   // An ad as the player sees it on screen, for a front end that draws the ads itself.
   struct ShownAd {
-    AdInfo info;                                              // what is showing, from which network
+    const AdInfo* info = nullptr;                             // what is showing; valid until the mediation next changes
     AdViewPosition position = AdViewPosition::BottomCenter;   // ad views: where on the screen
     AdColor background;                                       // ad views: the colour behind
     bool adaptive = false;                                    // ad views: spans the screen's width
