@@ -20,6 +20,7 @@
 #include "content/assets/AssetCache.h"
 #include "content/assets/Sounds.h"
 #include "platform/device/Application.h"
+#include "platform/engine/AudioClip.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneManager.h"
@@ -74,7 +75,7 @@ double recordedMilliseconds(const fs::path& file) {
 
 // A whole start of salon-sim as a player's: a new installation, boot, one frame, quit. The
 // wall time is the whole process; `recorded_ms` is what the game's start-up log says, from
-// the process setting up to the splash's first frame (goal: at most 50 ms).
+// the process setting up to the splash's first frame.
 void BM_ProcessStartToSplashFrame(benchmark::State& state) {
   const fs::path dir = scratch("process");
   const fs::path script = dir / "boot.sim";
@@ -99,18 +100,16 @@ void BM_ProcessStartToSplashFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_ProcessStartToSplashFrame)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 
-// Part of it: making every sound of the splash's sound controller from nothing.
+// Not part of it any more: synthesising every sound of the splash's sound controller, which
+// now happens when each is first played.
 void BM_MakeSounds(benchmark::State& state) {
   for (auto _ : state) {
     assets::cache().clear();
-    benchmark::DoNotOptimize(assets::musicLoop());
-    benchmark::DoNotOptimize(assets::trimmerSound());
-    benchmark::DoNotOptimize(assets::buttonTapSound());
-    benchmark::DoNotOptimize(assets::levelCompleteSound());
-    benchmark::DoNotOptimize(assets::levelFailedSound());
-    benchmark::DoNotOptimize(assets::cutSceneSound());
-    benchmark::DoNotOptimize(assets::chimeSound());
-    benchmark::DoNotOptimize(assets::hurtSounds());
+    for (const auto& clip : {assets::musicLoop(), assets::trimmerSound(), assets::buttonTapSound(),
+                             assets::levelCompleteSound(), assets::levelFailedSound(), assets::cutSceneSound(),
+                             assets::chimeSound()})
+      benchmark::DoNotOptimize(clip->data().data());
+    for (const auto& clip : assets::hurtSounds()) benchmark::DoNotOptimize(clip->data().data());
   }
 }
 BENCHMARK(BM_MakeSounds)->Unit(benchmark::kMillisecond);

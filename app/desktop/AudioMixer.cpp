@@ -124,7 +124,7 @@ AudioMixer::SourceState& AudioMixer::stateOf(engine::AudioSource& source) {
 }
 
 Mix_Chunk* AudioMixer::chunkOf(const std::shared_ptr<engine::AudioClip>& clip) {
-  if (!clip || clip->samples.empty() || clip->frequency <= 0 || clip->channels < 1 || clip->channels > 2) return nullptr;
+  if (!clip || clip->sampleCount() == 0 || clip->frequency <= 0 || clip->channels < 1 || clip->channels > 2) return nullptr;
   auto it = chunks_.find(clip.get());
   if (it != chunks_.end() && it->second.clip.expired()) {
     freeChunk(it->second);
@@ -139,10 +139,12 @@ Mix_Chunk* AudioMixer::chunkOf(const std::shared_ptr<engine::AudioClip>& clip) {
   if (SDL_BuildAudioCVT(&cvt, AUDIO_F32SYS, Uint8(clip->channels), clip->frequency, format_, Uint8(channels_),
                         frequency_) < 0)
     return nullptr;
-  const std::size_t bytes = clip->samples.size() * sizeof(float);
+  // A lazily made sound is synthesised here, the first time it is played.
+  const std::vector<float>& samples = clip->data();
+  const std::size_t bytes = samples.size() * sizeof(float);
   made.bytes.resize(bytes * std::size_t(cvt.len_mult));
-  std::vector<float> clamped(clip->samples.size());
-  std::transform(clip->samples.begin(), clip->samples.end(), clamped.begin(),
+  std::vector<float> clamped(samples.size());
+  std::transform(samples.begin(), samples.end(), clamped.begin(),
                  [](float v) { return std::isfinite(v) ? std::clamp(v, -1.0f, 1.0f) : 0.0f; });
   std::memcpy(made.bytes.data(), clamped.data(), bytes);
   cvt.buf = made.bytes.data();

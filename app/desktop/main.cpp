@@ -3,7 +3,10 @@
 #include <GL/glcorearb.h>
 #include <malloc.h>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -27,6 +30,7 @@
 #include "platform/engine/Prefs.h"
 #include "platform/engine/Time.h"
 #include "platform/services/LocalMediation.h"
+#include "sim/Autoplay.h"
 
 namespace {
 
@@ -76,7 +80,8 @@ int main(int argc, char** argv) {
   // ---- initialise ----
   keepFreedMemory();
   Window window;
-  if (!window.open("Hair Salon", options->width, options->height, !options->fixedStep(), error)) {
+  // Screenshots and benchmarks keep the size asked for; a window to play in fits the display.
+  if (!window.open("Hair Salon", options->width, options->height, !options->fixedStep(), !options->fixedStep(), error)) {
     std::cerr << "salon: " << error << "\n";
     return kNoWindow;
   }
@@ -92,11 +97,20 @@ int main(int argc, char** argv) {
 
   engine::SteadyClock realClock;
   engine::ManualClock stepClock;
-  Game game(options->fixedStep() ? static_cast<engine::Clock&>(stepClock) : realClock, options->game);
+  // The bot plays in a scratch folder of its own unless told otherwise: a player's progress
+  // is never its to change.
+  GameOptions gameOptions = options->game;
+  std::filesystem::path botData;
+  if (options->autoplay && gameOptions.dataDir.empty()) {
+    botData = std::filesystem::temp_directory_path() / ("salon-autoplay-" + std::to_string(::getpid()));
+    gameOptions.dataDir = botData.string();
+    gameOptions.fresh = true;
+  }
+  Game game(options->fixedStep() ? static_cast<engine::Clock&>(stepClock) : realClock, gameOptions);
   engine::Engine& engine = game.engine();
   engine.screen() = engine::Screen{window.pixelWidth(), window.pixelHeight()};
   if (options->level >= 0) engine::Prefs::instance().setInt(PrefKeys::SelectedLevel, options->level);
-  if (options->scene.empty() ? !game.boot() : !game.startScene(options->scene)) {
+  if (!options->autoplay && (options->scene.empty() ? !game.boot() : !game.startScene(options->scene))) {
     std::cerr << "salon: there is no scene \"" << options->scene << "\"\n";
     return 2;
   }
@@ -113,11 +127,15 @@ int main(int argc, char** argv) {
   bool unfocused = false;
   int frame = 0;
   double lastFrameSeconds = kStep;
+  std::string shotPath;  // the bot's next stage picture, written after the next frame is drawn
+  bool failed = false;   // a picture could not be written
+  int undrawn = 0;       // frames the bot's picture-taking played without drawing
   BenchmarkPlay play;
   bool timing = !options->benchmarkPlay;  // frames count toward the figures
 
   // ---- loop ----
-  while (running) {
+  // One frame: input, the game's frame, drawing; false once the game should stop.
+  const auto playFrame = [&]() -> bool {
     const auto frameBegan = std::chrono::steady_clock::now();
 
     // Input: the window, the mouse and the fingers. A minimised or unfocused window is the
@@ -139,7 +157,7 @@ int main(int argc, char** argv) {
     }
     if (minimised) {
       SDL_WaitEventTimeout(nullptr, 100);
-      continue;
+      return running;
     }
 
     // Frame: the game moves on.
@@ -155,7 +173,9 @@ int main(int argc, char** argv) {
     if (mediation) ads.update(*mediation, engine.time().unscaledDeltaTime, window.pixelWidth(), window.pixelHeight());
     const double logic = since(logicBegan);
 
-    // Draw: the cameras, the widgets on top, the sound.
+    // Draw: the cameras, the widgets on top, the sound. The bot taking pictures draws only the
+    // frames it shows, and one a second to keep the window alive.
+    if (!options->shots.empty() && shotPath.empty() && ++undrawn % 60 != 0) return running && !game.closed();
     const auto renderBegan = std::chrono::steady_clock::now();
     scene.gather(engine);
     audio.update(scene.audio);
@@ -168,8 +188,15 @@ int main(int argc, char** argv) {
     const double render = since(renderBegan);
     if (timing) ++frame;
     if (!options->screenshot.empty() && frame == options->frames &&
-        !saveScreenshot(options->screenshot, frame, window, renderer))
-      return 1;
+        !saveScreenshot(options->screenshot, frame, window, renderer)) {
+      failed = true;
+      return false;
+    }
+    if (!shotPath.empty() && !saveScreenshot(shotPath, frame, window, renderer)) {
+      failed = true;
+      return false;
+    }
+    shotPath.clear();
     window.present();
 
     lastFrameSeconds = since(frameBegan);
@@ -182,10 +209,36 @@ int main(int argc, char** argv) {
     }
     if (framesToPlay > 0 && frame >= framesToPlay) running = false;
     if (device::Application::quitRequested() || game.closed()) running = false;
+    return running;
+  };
+
+  int missed = 0;
+  if (options->autoplay) {
+    const std::optional<std::vector<int>> levels = Autoplay::parseLevels(*options->autoplay, error);
+    if (!levels) {
+      std::cerr << "salon: " << error << "\n";
+      return 2;
+    }
+    Autoplay bot(game, playFrame);
+    if (!options->shots.empty()) {
+      std::filesystem::create_directories(options->shots);
+      bot.onStage([&](int level, const std::string& stage) {
+        char name[64];
+        std::snprintf(name, sizeof name, "level%02d-%s.png", level, stage.c_str());
+        shotPath = (std::filesystem::path(options->shots) / name).string();
+        playFrame();  // the stage drawn and written
+      });
+    }
+    missed = bot.play(*levels, Autoplay::Aim::Complete, std::cout);
+  } else {
+    while (running) running = playFrame();
   }
+  if (failed) return 1;
 
   // ---- shut down ----
   game.quit();
   if (options->benchmarkFrames > 0) stats.print(std::cout, window.pixelWidth(), window.pixelHeight());
-  return 0;
+  std::error_code ignored;
+  if (!botData.empty()) std::filesystem::remove_all(botData, ignored);
+  return missed == 0 ? 0 : 1;
 }

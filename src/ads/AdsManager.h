@@ -10,8 +10,9 @@ class GameObject;
 }
 namespace services {
 class App;
-struct AdInfo;
 struct AdError;
+struct AdInfo;
+struct AdReward;
 enum class DependencyStatus;
 }  // namespace services
 class FirebaseRC;
@@ -61,6 +62,7 @@ public:
   bool usingMREC = true;                           // the game shows medium rectangles at all
   StoreName CurrentStoreName = StoreName::Lumen;   // account behind the outside links
   Position bannerPosition = Position::Bottom;      // banner at the top or the bottom
+  std::string storeHost = "https://play.google.com";  // the store whose page the rate link opens
 
   // ---- pending reward ----
   std::string sName;                               // reward kind of the latest accepted request
@@ -206,12 +208,54 @@ public:
   // The game's interstitial request: after `waitTime` seconds of real time shows one if it may,
   // then runs `callBack` once. A request made while another runs is dropped with its callback.
   virtual void ShowInterstitialAfterBuffer(std::function<void()> callBack, float waitTime);
+  // Shows an interstitial now, unless the first-run skip count swallows this request.
+  void ShowInterstitial();
+  // The mediation holds a loaded interstitial.
+  bool IsInterstitialAdIsReady();
+  // Whether the interstitial events are subscribed.
+  bool CheckIsInterstitialCallBacksInitialize();
+  // The end of a buffered request: the next may come, and the caller's continuation runs.
+  void callCallbackFunctions(const std::function<void()>& c);
+  // Interstitial events.
+  void OnInterstitialLoadedEvent(const std::string& adUnitId, const services::AdInfo& adInfo);
+  void OnInterstitialLoadFailedEvent(const std::string& adUnitId, const services::AdError& errorInfo);
+  void OnInterstitialDisplayedEvent(const std::string& adUnitId, const services::AdInfo& adInfo);
+  void OnInterstitialClickedEvent(const std::string& adUnitId, const services::AdInfo& adInfo);
+  void OnInterstitialHiddenEvent(const std::string& adUnitId, const services::AdInfo& adInfo);
+  void OnInterstitialAdFailedToDisplayEvent(const std::string& adUnitId, const services::AdError& errorInfo,
+                                            const services::AdInfo& adInfo);
 
   // ---- rewarded (AdsManager_rewarded.cpp) ----
   // Starts the rewarded format, 2 s after the mediation is up.
   void InitializeApplovinRewardedAds();
   // Asks for a rewarded ad paying `rewardID` ("skip_level", "resetlook", ...) for level `rewardint`.
   virtual void FetchAndCheckRewardedAd(const std::string& rewardID, int rewardint);
+  // Loads a rewarded ad behind the loading cover; its close button may come after 5 s of game time.
+  void LoadApplovinRewardedAd();
+  // Reveals the cover's close button while the load is still pending.
+  void OpenRewardedAdLoadingCloseBtn();
+  // The cover's close button: the player stops waiting; an ad that comes later stays unshown.
+  void RewardedAdLoadingCloseBtn();
+  // Grants the favour of the pending reward kind and congratulates the player.
+  void GetReward();
+  // Rewarded events.
+  void OnRewardedAdLoadedEvent(const std::string& adUnitId, const services::AdInfo& adInfo);
+  void OnRewardedAdLoadFailedEvent(const std::string& adUnitId, const services::AdError& errorInfo);
+  void OnRewardedAdDisplayedEvent(const std::string& adUnitId, const services::AdInfo& adInfo);
+  void OnRewardedAdClickedEvent(const std::string& adUnitId, const services::AdInfo& adInfo);
+  void OnRewardedAdHiddenEvent(const std::string& adUnitId, const services::AdInfo& adInfo);
+  void OnRewardedAdFailedToDisplayEvent(const std::string& adUnitId, const services::AdError& errorInfo,
+                                        const services::AdInfo& adInfo);
+  void OnRewardedAdReceivedRewardEvent(const std::string& adUnitId, const services::AdReward& reward,
+                                       const services::AdInfo& adInfo);
+
+  // ---- outside links (AdsManager_links.cpp) ----
+  // Opens the game's store page for rating (Android only).
+  void RateUs();
+  // Opens the privacy policy of the publisher account in force.
+  void PrivacyPolicy();
+  // Opens the other games of the publisher account in force.
+  void MoreGames();
 
   // ---- app-open (AdsManager_appopen.cpp) ----
   // Starts the app-open format, 1 s after the mediation is up.
@@ -280,6 +324,22 @@ private:
   void logAdImpression(const services::AdInfo& adInfo);
   // Waits three seconds of real time, then re-allows app-open ads.
   engine::Routine permitAppOpenAfterDelay();
+  // The buffered request: a wait, a load behind the cover, three looks two seconds apart, then the show.
+  engine::Routine ShowingInterstitialAfterBuffer(std::function<void()> callBack, float waitTime);
+  // A hundredth of a second, then the interstitial goes up.
+  engine::Routine ShowingInterstitial();
+  // A ready rewarded ad shows a hundredth of a second after the request.
+  engine::Routine ShowRewardedAd_Direct();
+  // A second after its load, the rewarded ad shows.
+  engine::Routine ShowRewardedAd_AfterLoad();
+  // The no-ad notice for a second and a half.
+  engine::Routine NoAdHidePanel();
+  // Puts the rewarded ad up; its reward is owed until it closes.
+  void showRewardedAd();
+  // Hides both close buttons of the loading cover.
+  void hideLoadingCloseButtons();
+  // Shows or hides a scene object that may be missing.
+  static void setShown(const ObjectRef& object, bool shown);
 
   // ---- banner, medium rectangle and app-open helpers ----
   // Subscribes the banner's and the box ad's events, in their designed order.
@@ -305,4 +365,5 @@ private:
   services::SubscriptionId appStateSubscription_ = 0;    // our application-state handler, 0 when none
   services::SubscriptionId initializedSubscription_ = 0; // our mediation-initialised continuation
   std::string badLastTimeLogged_;                        // the damaged "LastTime" text already reported
+  bool rewardOwed_ = false;                              // a rewarded ad is up and has not paid its reward
 };

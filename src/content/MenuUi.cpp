@@ -290,11 +290,11 @@ void buildUi(MenuManager& m, CustomizeScript& shop, TutorialObjects& tutorial, i
   buildMainPanel(m, root);
   buildShop(m, shop, tutorial, root);
   // The wallet, on top of every screen but the covers.
-  ui::panel(root, "CashBar", Place{{0.0f, 1.0f}, {150, -60}, {260, 84}}, glm::vec4(0.1f, 0.08f, 0.18f, 0.85f), false);
-  ui::text(root, "CashLabel", Place{{0.0f, 1.0f}, {80, -60}, {100, 60}}, "Cash", 28);
-  m.CustomizeCashTxt = ui::text(root, "CustomizeCashTxt", Place{{0.0f, 1.0f}, {170, -60}, {120, 60}}, "0", 38);
+  ui::panel(root, "CashBar", Place{{0.0f, 1.0f}, {150, -90}, {260, 84}}, glm::vec4(0.1f, 0.08f, 0.18f, 0.85f), false);
+  ui::text(root, "CashLabel", Place{{0.0f, 1.0f}, {80, -90}, {100, 60}}, "Cash", 28);
+  m.CustomizeCashTxt = ui::text(root, "CustomizeCashTxt", Place{{0.0f, 1.0f}, {170, -90}, {120, 60}}, "0", 38);
   m.CustomizeCashTxt->color = kGold;
-  menuButton(m, root, "GetCashButton", Place{{0.0f, 1.0f}, {245, -60}, {60, 60}}, "+", "GetCash", kGold);
+  menuButton(m, root, "GetCashButton", Place{{0.0f, 1.0f}, {245, -90}, {60, 60}}, "+", "GetCash", kGold);
   buildOverlays(m, root);
 }
 

@@ -128,7 +128,7 @@ engine::Camera* buildGameCamera(GameManager& gm, const glm::vec3& headAt) {
 }
 
 constexpr float kToolReach = 0.7f;     // camera distance a tool is held at, just before the face
-constexpr float kHandleRange = 0.09f;  // how near the head the handle counts as in range
+constexpr float kHandleRange = 0.11f;  // how near the head the handle counts as in range: the cheeks, from the plane the tool is held in
 
 // One tool: its model, its gauge and where it hangs.
 GameObject* buildTool(GameObject* carrier, const char* name, const assets::ToolMeshes& meshes, MoverScript* mover) {
@@ -268,9 +268,11 @@ void buildToolRig(GameManager& gm, engine::Camera* cam) {
   // How each tool is held: rest place (viewport x, y, distance), rest angles, finger offset, reach.
   // The rest distance matches the reach, so a tool taken from rest moves in the plane it
   // meets the face in; the rest place is low enough to be out of the head's range.
-  const glm::vec3 rest[core::ToolSlot::Count] = {{0.82f, 0.2f, kToolReach}, {0.82f, 0.2f, kToolReach},
-                                                 {0.8f, 0.22f, kToolReach}, {0.8f, 0.22f, kToolReach},
-                                                 {0.8f, 0.2f, kToolReach}};
+  // Low on the right, above the tool bar and below the Skip button on both the wide and the
+  // portrait screen, and out of range even on a portrait screen, where the head fills the width.
+  const glm::vec3 rest[core::ToolSlot::Count] = {{0.85f, 0.18f, kToolReach}, {0.85f, 0.18f, kToolReach},
+                                                 {0.85f, 0.18f, kToolReach}, {0.85f, 0.18f, kToolReach},
+                                                 {0.85f, 0.18f, kToolReach}};
   for (int s = 0; s < core::ToolSlot::Count; ++s) {
     core::Tool& t = gm.tools[std::size_t(s)];
     t.toolObject = buildTool(carrier, names[s], meshes[s], mover);

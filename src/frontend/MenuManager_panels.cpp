@@ -173,10 +173,14 @@ void MenuManager::MoreGames() {
 void MenuManager::GoToLink() {
   if (GoToMoreGame || GoToPrivacy) {
     // The publisher's links are settings of the ad controller and open through it.
-    engine::Log::info(std::string("MenuManager.GoToLink: ") + (GoToMoreGame ? "more games" : "privacy policy") +
-                      (AdsManager::instance ? "" : "; no ad controller holds the link, nothing opened"));
+    const bool moreGames = GoToMoreGame;
     GoToMoreGame = false;
     GoToPrivacy = false;
+    if (AdsManager* ads = AdsManager::instance.get())
+      moreGames ? ads->MoreGames() : ads->PrivacyPolicy();
+    else
+      engine::Log::info(std::string("MenuManager.GoToLink: no ad controller holds the ") +
+                        (moreGames ? "more-games" : "privacy-policy") + " link; nothing opened");
   }
   CloseExternalLinkPanel();
 }
@@ -186,7 +190,10 @@ void MenuManager::CloseExternalLinkPanel() {
   show(ExternalLinkPanel, false);
 }
 
-// The medium rectangle joins the ad controller's entry points with its format; until then
-// the dialogs open without it.
-void MenuManager::ShowMREC() const {}
-void MenuManager::HideMREC() const {}
+void MenuManager::ShowMREC() const {
+  if (AdsManager::instance) AdsManager::instance->ShowMREC();
+}
+
+void MenuManager::HideMREC() const {
+  if (AdsManager::instance) AdsManager::instance->HideMREC();
+}

@@ -14,6 +14,7 @@
 #include "platform/engine/Renderer.h"
 #include "platform/engine/Template.h"
 #include "platform/engine/UI.h"
+#include "platform/services/CrashReporter.h"
 
 using switches::holds;
 using switches::show;
@@ -183,6 +184,7 @@ void GameManager::InitializeLevel() {
 
 // Shows the score as a whole percentage.
 void GameManager::UpdateCurrentAccuracyText() {
+  crumb("UpdateCurrentAccuracyText_1");
   if (currentAccuracyText) currentAccuracyText->text = std::to_string(int(currentScore)) + "%";
 }
 

@@ -47,9 +47,9 @@ TEST(SoundClipsTest, EverySoundIsAudibleMonoPcmWithinFullScale) {
     EXPECT_TRUE(names.insert(c->name).second) << "two sounds named " << c->name;
     EXPECT_EQ(c->frequency, assets::kSoundRate) << c->name;
     EXPECT_EQ(c->channels, 1) << c->name;
-    ASSERT_FALSE(c->samples.empty()) << c->name;
+    ASSERT_FALSE(c->data().empty()) << c->name;
     float peak = 0.0f;
-    for (const float v : c->samples) {
+    for (const float v : c->data()) {
       ASSERT_TRUE(std::isfinite(v)) << c->name;
       peak = std::max(peak, std::fabs(v));
     }
@@ -63,17 +63,17 @@ TEST(SoundClipsTest, AtLeastThreePainSoundsAndNoTwoAlike) {
   const std::vector<Clip> hurt = assets::hurtSounds();
   ASSERT_GE(hurt.size(), 3u);
   for (std::size_t a = 0; a < hurt.size(); ++a)
-    for (std::size_t b = a + 1; b < hurt.size(); ++b) EXPECT_NE(hurt[a]->samples, hurt[b]->samples);
+    for (std::size_t b = a + 1; b < hurt.size(); ++b) EXPECT_NE(hurt[a]->data(), hurt[b]->data());
 }
 
 TEST(SoundClipsTest, TheTrimmerAndTheMusicLoopWithoutASeam) {
   for (const Clip& c : {assets::trimmerSound(), assets::musicLoop()}) {
-    const std::vector<float>& s = c->samples;
+    const std::vector<float>& s = c->data();
     // Coming round from the last sample to the first is no bigger a jump than any inside.
     EXPECT_LE(std::fabs(s.front() - s.back()), largestStep(s)) << c->name;
   }
   // The buzz neither fades in nor out, so a repeat never pulses.
-  const std::vector<float>& buzz = assets::trimmerSound()->samples;
+  const std::vector<float>& buzz = assets::trimmerSound()->data();
   const std::size_t window = 441;  // one rattle cycle
   const float head = loudness(buzz, 0, window), tail = loudness(buzz, buzz.size() - window, window);
   EXPECT_NEAR(head / tail, 1.0f, 0.15f);
@@ -81,11 +81,16 @@ TEST(SoundClipsTest, TheTrimmerAndTheMusicLoopWithoutASeam) {
 
 TEST(SoundClipsTest, MadeAgainTheSoundsAreTheSameSamples) {
   std::vector<std::vector<float>> first;
-  for (const Clip& c : everySound()) first.push_back(c->samples);
+  for (const Clip& c : everySound()) first.push_back(c->data());
   const Clip cachedTap = assets::buttonTapSound();
   EXPECT_EQ(assets::buttonTapSound(), cachedTap) << "a sound is made once and shared";
   assets::cache().clear();
   const std::vector<Clip> again = everySound();
   EXPECT_NE(again[0], cachedTap);
-  for (std::size_t i = 0; i < again.size(); ++i) EXPECT_EQ(again[i]->samples, first[i]) << again[i]->name;
+  for (std::size_t i = 0; i < again.size(); ++i) {
+    // Not made until played, yet as long as it will be.
+    EXPECT_TRUE(again[i]->samples.empty()) << again[i]->name;
+    EXPECT_EQ(again[i]->sampleCount(), first[i].size()) << again[i]->name;
+    EXPECT_EQ(again[i]->data(), first[i]) << again[i]->name;
+  }
 }

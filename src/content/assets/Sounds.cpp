@@ -115,13 +115,16 @@ void normalise(Samples& s, float peak) {
   for (float& v : s) v *= k;
 }
 
-// A finished clip.
-std::shared_ptr<engine::AudioClip> clip(std::string name, Samples samples) {
+// A clip of `count` samples that `make` synthesises when it is first played: making every
+// sound at start-up would hold up the first frame.
+template <class Make>
+std::shared_ptr<engine::AudioClip> lazyClip(std::string name, int count, Make make) {
   auto c = std::make_shared<engine::AudioClip>();
   c->name = std::move(name);
   c->frequency = kSoundRate;
   c->channels = 1;
-  c->samples = std::move(samples);
+  c->lazyCount = std::size_t(count);
+  c->maker = std::move(make);
   return c;
 }
 
@@ -169,9 +172,20 @@ void addNoiseBurst(Samples& out, int start, double seconds, float amp, float dec
 
 // ---- the clips ----
 
+// Lengths, seconds.
+constexpr double kTapSeconds = 0.09;
+constexpr double kCompleteSeconds = 1.8;
+constexpr double kFailedSeconds = 1.7;
+constexpr double kCutSceneSeconds = 1.2;
+constexpr double kTrimmerSeconds = 0.5;
+constexpr double kChimeSeconds = 1.6;
+constexpr double kMusicBeat = 0.5;  // 120 beats a minute
+constexpr int kMusicRounds = 3;     // the four-bar backing three times round
+constexpr int kBackingBeats = 16;   // four bars of four beats
+
 Samples makeButtonTap() {
-  Samples s(std::size_t(samplesIn(0.09)), 0.0f);
-  addSweep(s, 0, 0.09, 1400.0, 700.0, 1.0f, 0.018f, false);
+  Samples s(std::size_t(samplesIn(kTapSeconds)), 0.0f);
+  addSweep(s, 0, kTapSeconds, 1400.0, 700.0, 1.0f, 0.018f, false);
   Noise noise;
   addNoiseBurst(s, 0, 0.006, 0.35f, 0.002f, 0.8f, noise, false);
   normalise(s, 0.7f);
@@ -181,7 +195,7 @@ Samples makeButtonTap() {
 Samples makeLevelComplete() {
   static const Wavetable bright({1.0f, 0.35f, 0.15f});
   static const Wavetable ring({1.0f, 0.3f, 0.12f, 0.05f});
-  Samples s(std::size_t(samplesIn(1.8)), 0.0f);
+  Samples s(std::size_t(samplesIn(kCompleteSeconds)), 0.0f);
   // C5 E5 G5 C6 rising, then the chord rings.
   const std::array<int, 4> run{72, 76, 79, 84};
   for (std::size_t i = 0; i < run.size(); ++i)
@@ -193,7 +207,7 @@ Samples makeLevelComplete() {
 
 Samples makeLevelFailed() {
   static const Wavetable brass({1.0f, 0.6f, 0.45f, 0.3f, 0.2f, 0.12f});
-  Samples s(std::size_t(samplesIn(1.7)), 0.0f);
+  Samples s(std::size_t(samplesIn(kFailedSeconds)), 0.0f);
   // Three falling steps and a long sagging last note with a wobble.
   const std::array<int, 3> steps{67, 66, 65};
   for (std::size_t i = 0; i < steps.size(); ++i)
@@ -214,7 +228,7 @@ Samples makeLevelFailed() {
 
 Samples makeCutScene() {
   static const Wavetable glass({1.0f, 0.0f, 0.2f});
-  Samples s(std::size_t(samplesIn(1.2)), 0.0f);
+  Samples s(std::size_t(samplesIn(kCutSceneSeconds)), 0.0f);
   Noise noise;
   // A rising whoosh: noise whose brightness climbs, swelling and fading.
   float low = 0.0f;
@@ -244,7 +258,7 @@ Samples makeTrimmer() {
     return h;
   }();
   static const Wavetable buzz(harmonics);
-  const int n = samplesIn(0.5);
+  const int n = samplesIn(kTrimmerSeconds);
   Samples s(std::size_t(n), 0.0f);
   for (int i = 0; i < n; ++i) {
     const auto cycle = [&](int cycles) { return std::uint32_t((std::uint64_t(i) * std::uint64_t(cycles) << 32) / std::uint64_t(n)); };
@@ -265,7 +279,7 @@ Samples makeTrimmer() {
 }
 
 Samples makeChime() {
-  Samples s(std::size_t(samplesIn(1.6)), 0.0f);
+  Samples s(std::size_t(samplesIn(kChimeSeconds)), 0.0f);
   // Bell partials are not harmonic: each rings at its own ratio and dies at its own rate.
   const std::array<double, 5> ratio{1.0, 2.76, 5.40, 8.93, 13.34};
   const std::array<float, 5> level{1.0f, 0.55f, 0.32f, 0.18f, 0.08f};
@@ -331,7 +345,7 @@ Samples makeCry(const Cry& cry) {
 Samples makeBacking(double beat, Noise& noise) {
   static const Wavetable pad({1.0f, 0.25f});
   static const Wavetable bass({1.0f, 0.5f, 0.2f});
-  Samples s(std::size_t(samplesIn(beat * 16)), 0.0f);
+  Samples s(std::size_t(samplesIn(beat * kBackingBeats)), 0.0f);
   const std::array<int, 4> roots{48, 45, 41, 43};
   const std::array<std::array<int, 3>, 4> chords{{{60, 64, 67}, {57, 60, 64}, {57, 60, 65}, {55, 59, 62}}};
   for (std::size_t bar = 0; bar < 4; ++bar) {
@@ -357,13 +371,13 @@ Samples makeMusic() {
   // 120 beats a minute, 12 bars: the four-bar backing three times round, under a plucked
   // tune on the C major pentatonic that climbs for the last round.
   static const Wavetable pluck({1.0f, 0.0f, 0.0f, 0.25f});
-  constexpr double kBeat = 0.5;
-  constexpr int kBars = 12;
+  constexpr double kBeat = kMusicBeat;
+  constexpr int kBars = kMusicRounds * 4;
   Noise noise;
   const Samples backing = makeBacking(kBeat, noise);
   Samples s;
-  s.reserve(backing.size() * 3);
-  for (int round = 0; round < kBars / 4; ++round) s.insert(s.end(), backing.begin(), backing.end());
+  s.reserve(backing.size() * kMusicRounds);
+  for (int round = 0; round < kMusicRounds; ++round) s.insert(s.end(), backing.begin(), backing.end());
   const std::array<int, 10> tune{72, 74, 76, 79, 81, 84, 86, 88, 91, 93};
   for (int bar = 0; bar < kBars; ++bar)
     for (int e = 0; e < 8; ++e) {
@@ -379,27 +393,27 @@ Samples makeMusic() {
 }  // namespace
 
 std::shared_ptr<engine::AudioClip> buttonTapSound() {
-  return cached<engine::AudioClip>("sound/buttonTap", [] { return clip("buttonTap", makeButtonTap()); });
+  return cached<engine::AudioClip>("sound/buttonTap", [] { return lazyClip("buttonTap", samplesIn(kTapSeconds), makeButtonTap); });
 }
 
 std::shared_ptr<engine::AudioClip> levelCompleteSound() {
-  return cached<engine::AudioClip>("sound/levelComplete", [] { return clip("levelComplete", makeLevelComplete()); });
+  return cached<engine::AudioClip>("sound/levelComplete", [] { return lazyClip("levelComplete", samplesIn(kCompleteSeconds), makeLevelComplete); });
 }
 
 std::shared_ptr<engine::AudioClip> levelFailedSound() {
-  return cached<engine::AudioClip>("sound/levelFailed", [] { return clip("levelFailed", makeLevelFailed()); });
+  return cached<engine::AudioClip>("sound/levelFailed", [] { return lazyClip("levelFailed", samplesIn(kFailedSeconds), makeLevelFailed); });
 }
 
 std::shared_ptr<engine::AudioClip> cutSceneSound() {
-  return cached<engine::AudioClip>("sound/cutScene", [] { return clip("cutScene", makeCutScene()); });
+  return cached<engine::AudioClip>("sound/cutScene", [] { return lazyClip("cutScene", samplesIn(kCutSceneSeconds), makeCutScene); });
 }
 
 std::shared_ptr<engine::AudioClip> trimmerSound() {
-  return cached<engine::AudioClip>("sound/trimmer", [] { return clip("trimmer", makeTrimmer()); });
+  return cached<engine::AudioClip>("sound/trimmer", [] { return lazyClip("trimmer", samplesIn(kTrimmerSeconds), makeTrimmer); });
 }
 
 std::shared_ptr<engine::AudioClip> chimeSound() {
-  return cached<engine::AudioClip>("sound/chime", [] { return clip("chime", makeChime()); });
+  return cached<engine::AudioClip>("sound/chime", [] { return lazyClip("chime", samplesIn(kChimeSeconds), makeChime); });
 }
 
 std::vector<std::shared_ptr<engine::AudioClip>> hurtSounds() {
@@ -414,13 +428,17 @@ std::vector<std::shared_ptr<engine::AudioClip>> hurtSounds() {
   for (std::size_t i = 0; i < cries.size(); ++i) {
     const std::string name = "hurt" + std::to_string(i + 1);
     const Cry cry = cries[i];
-    out.push_back(cached<engine::AudioClip>("sound/" + name, [name, cry] { return clip(name, makeCry(cry)); }));
+    out.push_back(cached<engine::AudioClip>("sound/" + name, [name, cry] {
+      return lazyClip(name, samplesIn(cry.seconds), [cry] { return makeCry(cry); });
+    }));
   }
   return out;
 }
 
 std::shared_ptr<engine::AudioClip> musicLoop() {
-  return cached<engine::AudioClip>("sound/music", [] { return clip("music", makeMusic()); });
+  return cached<engine::AudioClip>("sound/music", [] {
+    return lazyClip("music", samplesIn(kMusicBeat * kBackingBeats) * kMusicRounds, makeMusic);
+  });
 }
 
 }  // namespace assets

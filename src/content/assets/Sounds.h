@@ -6,8 +6,9 @@ namespace engine {
 struct AudioClip;
 }
 
-// The game's sounds, synthesised as mono PCM: the same samples on every machine, made once
-// on first use and shared from then on. Nothing here touches the game's random stream.
+// The game's sounds, synthesised as mono PCM: the same samples on every machine, shared from
+// first use on. A clip knows its length at once; its samples are made the first time they are
+// asked for, when the sound is first played. Nothing here touches the game's random stream.
 namespace assets {
 
 inline constexpr int kSoundRate = 22050;  // samples a second of every sound made here
