@@ -73,6 +73,8 @@ Game::Game(engine::Clock& clock, GameOptions options) : options_(std::move(optio
 
 Game::~Game() {
   quit();
+  // The remote configuration's worker posts into this engine's queue: it stops first.
+  services::RemoteConfig::install(std::make_unique<services::FakeRemoteConfig>());
   // Scene objects go after the store has closed, as when the application closes.
   engine_.reset();
 }

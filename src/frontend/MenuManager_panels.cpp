@@ -6,6 +6,7 @@
 #include "decor/CustomizeScript.h"
 #include "decor/ShopItemsEnabled.h"
 #include "frontend/MenuManager.h"
+#include "frontend/Rating1.h"
 #include "frontend/SoundManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -152,6 +153,10 @@ void MenuManager::Rate() {
   PlayTap();
   // The rate-us panel opens its own visible part and hides its own cover as it is shown.
   show(ratepanel, true);
+  if (Rating1* rating = Rating1::instance.get()) {
+    show(rating->ratePanel, true);
+    show(rating->loadingPanelForAd, false);
+  }
   if (AdsManager::instance) AdsManager::instance->HideBanner();
   ShowMREC();
 }

@@ -101,6 +101,8 @@ engine::Routine GameManager::ShopLoad() {
     ShowRequiredLook1();
   }
 
+  // The demand picture shows only on a level that has one: a blank card says nothing.
+  if (HairDemandImg) HairDemandImg->gameObject().setActive(HairDemandImg->sprite != nullptr);
   IsShopLoad = true;
   show(LoadingScenedataIamge, false);
 }
@@ -118,6 +120,9 @@ void GameManager::InitializeLevel() {
   if (LevelObjectiveImg) LevelObjectiveImg->sprite = lvl.ObjectiveSpriteForCutting_Mask;
   targetScore = lvl.requiredPercentage;
   if (requiredAccuracyText) requiredAccuracyText->text = std::to_string(targetScore);
+  // A tattoo's target counts only once its tool is taken up, but the player sees it from the start.
+  if (requiredAccuracyText && lvl.selectLevelType == LevelType::Tattoo)
+    requiredAccuracyText->text = std::to_string(lvl.requiredTattoPercentage);
   UpdateCurrentAccuracyText();
   show(finishButton, false);
   if (BodyMatt) BodyMatt->setMainTexture(lvl.bodyTexture);

@@ -68,7 +68,7 @@ TEST_F(MenuTest, AStoredUnlockOutsideTheButtonsShowsWhatTheButtonsCanHoldWithALo
     setPref(PrefKeys::UnlockedLevels, c.stored);
     const std::size_t since = engine::Log::nextSerial();
     MenuManager& m = load();
-    EXPECT_GE(logCount("\"UnlockedLevels\" = " + std::to_string(c.stored), since), 1) << c.stored;
+    EXPECT_EQ(logCount("\"UnlockedLevels\" = " + std::to_string(c.stored), since), 1) << c.stored;
     EXPECT_EQ(marks(m.levelButtons[std::size_t(c.highestOpen)]), "...") << c.stored;
     EXPECT_TRUE(shines(m.levelButtons[std::size_t(c.highestOpen)])) << c.stored;
     m.SelectLevel(c.highestOpen);  // playable, not an ad request

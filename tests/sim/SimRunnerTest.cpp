@@ -362,6 +362,18 @@ tap GameManager.RequiredLookButton
 )");
   EXPECT_EQ(p.code, 1) << p.out << p.err;
   EXPECT_NE(p.out.find("RequiredLookButton covered by PauseGO, which took the press"), std::string::npos) << p.out;
+  // Behind the result screen the play interface takes no press: Pause lies under its backdrop.
+  const Played result = play(R"(pref set SelectedLevel int 1
+scene "Gameplay 1"
+run 3.1
+tap GameManager.requiredLookObject.child[2].child[1]
+call GameManager.Finish
+run 2.3
+expect GameManager.failPanel active
+tap GameManager.gameCanvas.child[8]
+)");
+  EXPECT_EQ(result.code, 1) << result.out << result.err;
+  EXPECT_NE(result.out.find("PauseButton covered by ResultCard"), std::string::npos) << result.out;
   const Played after = play(R"(pref set SelectedLevel int 1
 scene "Gameplay 1"
 run 3.1
