@@ -89,6 +89,21 @@ TEST(DesktopAds, TheMenusBannerSitsOnItsBlackStripAtTheBottom) {
   EXPECT_LT(shot.share(0, 0, 360, top - 4, paper), 0.05);
 }
 
+TEST(DesktopAds, ComingBackToTheGameShowsAFullScreenAppOpenAdWithItsCloseControl) {
+  // The player steps away in the menu and comes back: the ad loads behind the cover and fills
+  // the screen, the banner out of its way.
+  const Shot shot = play("appopen", "--size 360x640 --away-at 900 --frames 1080");
+  if (shot.width == 0) GTEST_SKIP() << "no window to play in: " << shot.output;
+  ASSERT_EQ(shot.width, 360);
+  const auto teal = [](const unsigned char* c) { return c[0] < 40 && c[1] > 55 && c[1] < 95 && c[2] > 70 && c[2] < 105; };
+  const auto white = [](const unsigned char* c) { return c[0] > 230 && c[1] > 230 && c[2] > 230; };
+  EXPECT_GT(shot.share(0, 0, 360, 640, teal), 0.5) << "no full-screen ad";
+  EXPECT_GT(shot.share(60, 240, 300, 400, paper), 0.6) << "no ad picture in the middle";
+  // The close control, 44 points wide, 14 from the top right corner.
+  EXPECT_GT(shot.share(302, 14, 346, 58, white), 0.05) << "no close control";
+  EXPECT_LT(shot.share(0, 600, 360, 640, black), 0.05) << "the banner's strip shows through";
+}
+
 #endif
 
 }  // namespace
