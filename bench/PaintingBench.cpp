@@ -1,6 +1,6 @@
-// Tattoo painting on a 1024 x 1024 skin: one radius-24 stamp with its incremental change
-// count, against counting the whole skin afresh. A stamp must stay at or below 10 µs and be at
-// least 250 times cheaper than the full recount, with the same count.
+// Tattoo painting on a 1024 x 1024 skin: the time of one radius-24 stamp with its incremental
+// change count (dragging, and at scattered spots), and of counting the whole skin afresh. Each
+// stamp run ends by checking its followed count against a recount.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

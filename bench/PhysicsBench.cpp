@@ -1,5 +1,5 @@
-// One trigger box gliding over a floor of 1,500 small static boxes: the cost of one fixed
-// step (pose update of the trigger, then step) must stay at or below 0.025 ms.
+// One trigger box gliding over a floor of 1,500 small static boxes: the time of one fixed
+// step (pose update of the trigger, then step).
 #include "platform/engine/PhysicsWorld.h"
 
 #include <benchmark/benchmark.h>

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <ctime>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -133,43 +134,61 @@ void BM_FrameWithRemoteFetchInFlight(benchmark::State& state) {
   Game game(clock, options);
   engine::Engine& engine = game.engine();
   game.boot();
-  const auto frames = [&](int n, std::vector<double>& out) {
+  // Plays `n` frames and keeps their wall and main-thread CPU times, leaving out the first 50:
+  // whatever came before a block (starting or stopping the worker) leaves the caches cold.
+  // The CPU time leaves out the other programs of a shared machine taking the core away.
+  struct Times {
+    std::vector<double> wall, cpu;
+  };
+  const auto threadCpu = [] {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e6 + double(t.tv_nsec) / 1e3;
+  };
+  const auto frames = [&](int n, Times& out) {
     for (int i = 0; i < n; ++i) {
       clock.advance(engine::Time::kFixedDeltaTime);
       const auto t0 = Clock::now();
+      const double c0 = threadCpu();
       engine.frame();
-      out.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+      const double c1 = threadCpu();
+      if (i < 50) continue;
+      out.wall.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+      out.cpu.push_back(c1 - c0);
     }
   };
-  std::vector<double> warm;
+  Times warm;
   frames(50, warm);
   game.startScene(content::kSalonScene);
   frames(300, warm);
 
   SilentServer server;
-  std::vector<double> without, with;
+  Times without, with;
   for (auto _ : state) {
-    // Blocks alternate which comes first, so drift on a shared machine falls on both sides.
-    for (int block = 0; block < 10; ++block) {
-      const bool fetchFirst = block % 2 == 1;
-      if (!fetchFirst) frames(1000, without);
-      {
+    // Many short blocks, alternating which comes first, so the level's own course and the
+    // drift of a shared machine fall on both sides alike. Both sides have the service and its
+    // worker; only one has the fetch in flight.
+    for (int block = 0; block < 60; ++block) {
+      for (int half = 0; half < 2; ++half) {
+        const bool fetching = (half == 0) == (block % 2 == 1);
         services::LocalRemoteConfig::Settings s;
         s.source = server.url();
         s.totalTimeoutSeconds = 600;
         services::LocalRemoteConfig config(s, std::make_unique<services::ServiceQueue>(engine.mainThread(), clock));
-        config.fetch(0, {});
-        frames(1000, with);
-        if (config.lastFetchStatus() != services::FetchStatus::Pending) state.SkipWithError("the fetch ended early");
+        if (fetching) config.fetch(0, {});
+        frames(300, fetching ? with : without);
+        if (fetching && config.lastFetchStatus() != services::FetchStatus::Pending) state.SkipWithError("the fetch ended early");
       }
-      if (fetchFirst) frames(1000, without);
     }
   }
-  const double p99Without = percentile(without, 0.99);
-  const double p99With = percentile(with, 0.99);
-  state.counters["p99_us_without"] = p99Without;
-  state.counters["p99_us_with_fetch"] = p99With;
-  state.counters["p99_change_percent"] = 100.0 * (p99With - p99Without) / p99Without;
+  const double wallWithout = percentile(without.wall, 0.99), wallWith = percentile(with.wall, 0.99);
+  const double cpuWithout = percentile(without.cpu, 0.99), cpuWith = percentile(with.cpu, 0.99);
+  state.counters["wall_p99_us_without"] = wallWithout;
+  state.counters["wall_p99_us_with_fetch"] = wallWith;
+  state.counters["wall_p99_change_percent"] = 100.0 * (wallWith - wallWithout) / wallWithout;
+  state.counters["cpu_p99_us_without"] = cpuWithout;
+  state.counters["cpu_p99_us_with_fetch"] = cpuWith;
+  state.counters["cpu_p99_change_percent"] = 100.0 * (cpuWith - cpuWithout) / cpuWithout;
   game.quit();
   fs::remove_all(dir);
 }

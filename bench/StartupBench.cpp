@@ -75,7 +75,7 @@ double recordedMilliseconds(const fs::path& file) {
 
 // A whole start of salon-sim as a player's: a new installation, boot, one frame, quit. The
 // wall time is the whole process; `recorded_ms` is what the game's start-up log says, from
-// the process setting up to the splash's first frame (goal: at most 15 ms).
+// the process setting up to the splash's first frame.
 void BM_ProcessStartToSplashFrame(benchmark::State& state) {
   const fs::path dir = scratch("process");
   const fs::path script = dir / "boot.sim";

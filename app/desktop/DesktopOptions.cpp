@@ -50,8 +50,14 @@ std::optional<DesktopOptions> DesktopOptions::parse(const std::vector<std::strin
       if (const auto v = line.text("a file name")) options.screenshot = *v;
     } else if (flag == "--frames") {
       if (const auto n = line.number(1, 1000000)) options.frames = int(*n);
+    } else if (flag == "--away-at") {
+      if (const auto n = line.number(1, 1000000)) options.awayAtFrame = int(*n);
     } else if (flag == "--benchmark-frames") {
       if (const auto n = line.number(1, 1000000)) options.benchmarkFrames = int(*n);
+    } else if (flag == "--autoplay") {
+      options.autoplay = line.optionalValue().value_or("all");
+    } else if (flag == "--shots") {
+      if (const auto v = line.text("a folder")) options.shots = *v;
     } else if (flag == "--benchmark-play") {
       if (line.noValue()) options.benchmarkPlay = true;
     } else {
@@ -67,6 +73,14 @@ std::optional<DesktopOptions> DesktopOptions::parse(const std::vector<std::strin
     return std::nullopt;
   }
   if (!options.screenshot.empty() && options.frames == 0) options.frames = 1;
+  if (!options.shots.empty() && !options.autoplay) {
+    error = "--shots goes with --autoplay";
+    return std::nullopt;
+  }
+  if (options.autoplay && (!options.screenshot.empty() || options.benchmarkFrames > 0)) {
+    error = "--autoplay takes --shots DIR for its pictures, not --screenshot or --benchmark-frames";
+    return std::nullopt;
+  }
   if (options.benchmarkPlay && options.benchmarkFrames == 0) {
     error = "--benchmark-play goes with --benchmark-frames N";
     return std::nullopt;
@@ -85,13 +99,18 @@ std::string DesktopOptions::usage() {
          "  --seed N                seed of the game's random numbers\n"
          "  --remote-config SOURCE  remote settings template, a file or an http(s) address\n"
          "                          (default: the game's data/remote_config.json)\n"
-         "  --scene NAME            start in this scene (\"Splash\", \"Gameplay 1\")\n"
+         "  --scene NAME            start in this scene (\"Splash\", \"MainMenu\", \"Gameplay 1\")\n"
          "  --level N               the salon plays level N (0 to 19)\n"
          "  --phone                 a portrait phone-sized window (540 x 960)\n"
          "  --size WxH              window size in pixels (default 1280x720)\n"
          "  --screenshot FILE       play --frames N frames (default 1) at 60 a second, write the last as a PNG, stop\n"
          "  --frames N              frames to play before the screenshot\n"
+         "  --away-at N             after frame N the game goes to the background and comes straight back\n"
          "  --benchmark-frames N    time N frames and print frame time percentiles\n"
+         "  --autoplay [LEVELS]     a bot plays the levels (all, 3, 0-19, 1,4,8-10) with the finger, one line a level,\n"
+         "                          in a scratch data folder unless --data-dir is given\n"
+         "  --shots DIR             with --autoplay: write DIR/levelNN-STAGE.png at each stage (look, play, ending,\n"
+         "                          result), at 60 frames a second of game time, drawing only those frames\n"
          "  --benchmark-play        first play the salon level until its tool is in use on the\n"
          "                          customer, then time N frames with the finger moving\n";
 }

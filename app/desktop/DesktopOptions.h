@@ -7,7 +7,8 @@
 
 // The window game's command line:
 //   salon [--data-dir DIR] [--fresh] [--seed N] [--scene NAME] [--level N] [--phone]
-//         [--size WxH] [--screenshot FILE --frames N] [--benchmark-frames N [--benchmark-play]]
+//         [--size WxH] [--screenshot FILE --frames N] [--away-at N] [--benchmark-frames N [--benchmark-play]]
+//         [--autoplay [LEVELS] [--shots DIR]]
 class DesktopOptions {
 public:
   GameOptions game;               // how the game starts
@@ -18,11 +19,14 @@ public:
   std::string screenshot;         // write the last frame here as a PNG and stop
   int frames = 0;                 // frames to play before the screenshot
   int benchmarkFrames = 0;        // frames to time before printing the figures and stopping
+  int awayAtFrame = 0;            // the game goes to the background after this frame and comes straight back; 0: never
   bool benchmarkPlay = false;     // play the salon level into its tool first, time it in use
   bool help = false;              // --help: print the usage and stop
+  std::optional<std::string> autoplay;  // --autoplay [LEVELS]: the bot plays these levels in the window
+  std::string shots;              // --shots DIR: with --autoplay, a picture of every stage there, drawn only then
 
   // Frames run on a steady 60 a second of game time, whatever the machine's speed.
-  bool fixedStep() const { return !screenshot.empty() || benchmarkFrames > 0; }
+  bool fixedStep() const { return !screenshot.empty() || benchmarkFrames > 0 || !shots.empty(); }
 
   // Reads the arguments after the program name; nothing, with `error` set, on bad usage.
   static std::optional<DesktopOptions> parse(const std::vector<std::string>& args, std::string& error);

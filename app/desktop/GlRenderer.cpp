@@ -574,15 +574,19 @@ void GlRenderer::drawParticles(const engine::Camera& camera, const glm::mat4& vi
 
 void GlRenderer::drawVideos() {
   for (const engine::VideoPlayer* player : scene_->videos) {
-    GpuCache::GpuTarget* target = cache_.target(player->targetTexture);
+    // The clip's picture for the frame shown; a player with no clip shows nothing.
+    const std::shared_ptr<engine::Texture>* picture = player->picture();
+    GpuCache::GpuTarget* target = picture ? cache_.target(player->targetTexture) : nullptr;
     if (!target || target->drawnVersion == player->targetTexture->version) continue;
     target->drawnVersion = player->targetTexture->version;
+    const GLuint pictureTexture = cache_.texture(*picture);
     glBindFramebuffer(GL_FRAMEBUFFER, target->framebuffer);
     glViewport(0, 0, target->width, target->height);
     glDisable(GL_DEPTH_TEST);
     videoShader_.use();
-    const float progress = player->length > 0.0 ? float(std::fmod(player->time(), player->length) / player->length) : 0.0f;
-    glUniform1f(videoShader_.uniform("uProgress"), progress);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, pictureTexture);
+    glUniform1i(videoShader_.uniform("uPicture"), 0);
     glBindVertexArray(emptyLayout_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);

@@ -190,43 +190,13 @@ out vec4 fragColor;
 void main() { fragColor = vec4(mix(uHorizon.rgb, uZenith.rgb, smoothstep(0.3, 1.0, vUv.y)), 1.0); }
 )";
 
-// The tattoo tutorial: a needle inks a star on a patch of skin, over and over.
+// A video clip's picture, over the whole target.
 const char* const kVideoFragment = R"(#version 330 core
 in vec2 vUv;
-uniform float uProgress;  // 0..1 through the clip
+uniform sampler2D uPicture;
 out vec4 fragColor;
 
-float segment(vec2 p, vec2 a, vec2 b) {
-  vec2 pa = p - a, ba = b - a;
-  float h = clamp(dot(pa, ba) / dot(ba, ba), 0.0, 1.0);
-  return length(pa - ba * h);
-}
-
-vec2 starPoint(int i) {
-  float a = 1.5708 + float(i) * 2.5133;  // every second point of a five-point star
-  return vec2(0.5, 0.5) + 0.3 * vec2(cos(a), sin(a));
-}
-
-void main() {
-  vec2 p = vUv;
-  vec3 skin = mix(vec3(0.93, 0.74, 0.62), vec3(0.85, 0.64, 0.52), length(p - 0.5));
-  vec3 colour = skin;
-  float drawn = uProgress * 5.0;
-  vec2 needle = starPoint(0);
-  for (int i = 0; i < 5; ++i) {
-    vec2 a = starPoint(i), b = starPoint(i + 1);
-    float part = clamp(drawn - float(i), 0.0, 1.0);
-    if (part <= 0.0) break;
-    vec2 end = mix(a, b, part);
-    needle = end;
-    float d = segment(p, a, end);
-    colour = mix(colour, vec3(0.12, 0.1, 0.18), 1.0 - smoothstep(0.008, 0.016, d));
-  }
-  float tip = length(p - needle);
-  colour = mix(colour, vec3(0.75, 0.78, 0.82), 1.0 - smoothstep(0.02, 0.03, tip));
-  colour = mix(colour, vec3(0.2, 0.2, 0.24), 1.0 - smoothstep(0.006, 0.012, tip));
-  fragColor = vec4(colour, 1.0);
-}
+void main() { fragColor = vec4(texture(uPicture, vUv).rgb, 1.0); }
 )";
 
 }  // namespace shaders

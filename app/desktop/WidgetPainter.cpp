@@ -115,13 +115,13 @@ ImFont* WidgetPainter::fontFor(float pixels, bool bold) const {
 }
 
 void WidgetPainter::draw(const SceneLists& scene, GpuCache& cache, int width, int height, const glm::vec2& pointer,
-                         float seconds) {
-  prepare(scene, cache, width, height, pointer, seconds);
+                         float seconds, const std::function<void(ImDrawList&)>& onTop) {
+  prepare(scene, cache, width, height, pointer, seconds, onTop);
   submit(cache);
 }
 
 void WidgetPainter::prepare(const SceneLists& scene, GpuCache& cache, int width, int height, const glm::vec2& pointer,
-                            float seconds) {
+                            float seconds, const std::function<void(ImDrawList&)>& onTop) {
   prepared_ = false;
   if (!ready_ || width <= 0 || height <= 0) return;
   width_ = width;
@@ -174,6 +174,7 @@ void WidgetPainter::prepare(const SceneLists& scene, GpuCache& cache, int width,
     c.a *= std::clamp(fade->coverage(), 0.0f, 1.0f);
     if (c.a > 0.0f) list.AddRectFilled(ImVec2(0, 0), ImVec2(float(width), float(height)), colour(c));
   }
+  if (onTop) onTop(list);
 
   ImGui::Render();
   prepared_ = true;

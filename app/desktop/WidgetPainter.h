@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 #include <glm/glm.hpp>
@@ -33,14 +34,18 @@ public:
   bool init(std::string& error);
   // Draws this frame's widgets on a screen of `width` x `height` pixels; `pointer` is the
   // mouse in screen pixels (origin lower left), for the hover look.
-  void draw(const SceneLists& scene, GpuCache& cache, int width, int height, const glm::vec2& pointer, float seconds);
+  // `onTop` draws last, over everything (the ads).
+  void draw(const SceneLists& scene, GpuCache& cache, int width, int height, const glm::vec2& pointer, float seconds,
+            const std::function<void(ImDrawList&)>& onTop = {});
   // The first half of draw: lays this frame's widgets out into draw lists, drawing nothing yet.
   void prepare(const SceneLists& scene, GpuCache& cache, int width, int height, const glm::vec2& pointer,
-               float seconds);
+               float seconds, const std::function<void(ImDrawList&)>& onTop = {});
   // The lists prepare laid out, until they are submitted; null when there are none.
   const ImDrawData* drawData() const;
   // The second half of draw: draws the prepared lists.
   void submit(GpuCache& cache);
+  // The face for text of `pixels` height.
+  ImFont* fontFor(float pixels, bool bold) const;
 
 private:
   // A screen point (origin lower left) in ImGui's top-down pixels.
@@ -59,9 +64,6 @@ private:
   void drawWidget(ImDrawList& list, GpuCache& cache, const engine::Widget& widget, const engine::Canvas& canvas,
                   glm::vec2 min, glm::vec2 max, float pixelsPerUnit, bool isButton, bool pressed, bool hovered,
                   bool interactable);
-  // The face for text of `pixels` height.
-  ImFont* fontFor(float pixels, bool bold) const;
-
   bool ready_ = false;          // ImGui context and backend made
   bool prepared_ = false;       // this frame's lists are laid out and not yet submitted
   int width_ = 0;               // screen width this frame, pixels

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <GL/glcorearb.h>
 
+#include <algorithm>
 #include <cstring>
 
 Window::~Window() {
@@ -11,7 +12,7 @@ Window::~Window() {
   if (sdlStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-bool Window::open(const std::string& title, int width, int height, bool vsync, std::string& error) {
+bool Window::open(const std::string& title, int width, int height, bool vsync, bool fitToDisplay, std::string& error) {
   // Touch screens give touches; the mouse stays the mouse.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -27,10 +28,15 @@ bool Window::open(const std::string& title, int width, int height, bool vsync, s
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
   window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                             SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                             SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                                 (fitToDisplay ? SDL_WINDOW_HIDDEN : 0));
   if (!window_) {
     error = std::string("no window: ") + SDL_GetError();
     return false;
+  }
+  if (fitToDisplay) {
+    fitInsideDisplay(width, height);
+    SDL_ShowWindow(window_);
   }
   context_ = SDL_GL_CreateContext(window_);
   if (!context_) {
@@ -41,6 +47,21 @@ bool Window::open(const std::string& title, int width, int height, bool vsync, s
   SDL_GL_SetSwapInterval(vsync ? 1 : 0);
   updateSize();
   return true;
+}
+
+void Window::fitInsideDisplay(int width, int height) {
+  const int display = std::max(SDL_GetWindowDisplayIndex(window_), 0);
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(display, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return;
+  // The frame the window manager draws round the window needs room too.
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
+  const float roomW = float(usable.w - left - right), roomH = float(usable.h - top - bottom);
+  if (roomW <= 0.0f || roomH <= 0.0f) return;
+  const float scale = std::min({1.0f, roomW / float(width), roomH / float(height)});
+  const int w = std::max(1, int(float(width) * scale)), h = std::max(1, int(float(height) * scale));
+  SDL_SetWindowSize(window_, w, h);
+  SDL_SetWindowPosition(window_, usable.x + left + (int(roomW) - w) / 2, usable.y + top + (int(roomH) - h) / 2);
 }
 
 void Window::present() { SDL_GL_SwapWindow(window_); }

@@ -14,8 +14,9 @@ public:
   Window& operator=(const Window&) = delete;
 
   // Opens a resizable window of `width` x `height` with a GL context; false, with `error`
-  // set, when there is no display or no OpenGL 3.3.
-  bool open(const std::string& title, int width, int height, bool vsync, std::string& error);
+  // set, when there is no display or no OpenGL 3.3. With `fitToDisplay` a window too big for
+  // the display's usable area is scaled down, keeping its shape, and centred on it.
+  bool open(const std::string& title, int width, int height, bool vsync, bool fitToDisplay, std::string& error);
   // Shows the finished frame.
   void present();
   // Size of the picture in pixels (may differ from the window's size on dense screens).
@@ -29,6 +30,9 @@ public:
   std::vector<unsigned char> readPixels() const;
 
 private:
+  // Scales the window down into the display's usable area, keeping its shape, and centres it.
+  void fitInsideDisplay(int width, int height);
+
   SDL_Window* window_ = nullptr;    // the SDL window
   SDL_GLContext context_ = nullptr; // its GL context
   int pixelWidth_ = 0;              // drawable width, pixels

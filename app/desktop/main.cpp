@@ -3,10 +3,13 @@
 #include <GL/glcorearb.h>
 #include <malloc.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <thread>
@@ -14,6 +17,7 @@
 
 #include "content/Game.h"
 #include "core/PrefKeys.h"
+#include "desktop/AdPainter.h"
 #include "desktop/AudioMixer.h"
 #include "desktop/BenchmarkPlay.h"
 #include "desktop/DesktopOptions.h"
@@ -30,6 +34,8 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Prefs.h"
 #include "platform/engine/Time.h"
+#include "platform/services/LocalMediation.h"
+#include "sim/Autoplay.h"
 
 namespace {
 
@@ -81,7 +87,8 @@ int main(int argc, char** argv) {
   // ---- initialise ----
   keepFreedMemory();
   Window window;
-  if (!window.open("Hair Salon", options->width, options->height, !options->fixedStep(), error)) {
+  // Screenshots and benchmarks keep the size asked for; a window to play in fits the display.
+  if (!window.open("Hair Salon", options->width, options->height, !options->fixedStep(), !options->fixedStep(), error)) {
     std::cerr << "salon: " << error << "\n";
     return kNoWindow;
   }
@@ -97,23 +104,39 @@ int main(int argc, char** argv) {
 
   engine::SteadyClock realClock;  // the machine's time
   engine::ManualClock stepClock;  // the game's time: fixed steps, or real time in whole refreshes
-  Game game(stepClock, options->game);
+  // The bot plays in a scratch folder of its own unless told otherwise: a player's progress
+  // is never its to change.
+  GameOptions gameOptions = options->game;
+  std::filesystem::path botData;
+  if (options->autoplay && gameOptions.dataDir.empty()) {
+    botData = std::filesystem::temp_directory_path() / ("salon-autoplay-" + std::to_string(::getpid()));
+    gameOptions.dataDir = botData.string();
+    gameOptions.fresh = true;
+  }
+  Game game(stepClock, gameOptions);
   engine::Engine& engine = game.engine();
   engine.screen() = engine::Screen{window.pixelWidth(), window.pixelHeight()};
   if (options->level >= 0) engine::Prefs::instance().setInt(PrefKeys::SelectedLevel, options->level);
-  if (options->scene.empty() ? !game.boot() : !game.startScene(options->scene)) {
+  if (!options->autoplay && (options->scene.empty() ? !game.boot() : !game.startScene(options->scene))) {
     std::cerr << "salon: there is no scene \"" << options->scene << "\"\n";
     return 2;
   }
 
   InputFeeder input;
   SceneLists scene;
+  // The game's own ad network shows its ads through the ad painter.
+  auto* mediation = dynamic_cast<services::LocalMediation*>(&services::Mediation::instance());
+  AdPainter ads;
   const int framesToPlay = options->benchmarkFrames > 0 ? options->benchmarkFrames : options->frames;
   FrameStats stats(framesToPlay);
   bool running = true;
   bool minimised = false;
+  bool unfocused = false;
   int frame = 0;
   double lastFrameSeconds = kStep;
+  std::string shotPath;  // the bot's next stage picture, written after the next frame is drawn
+  bool failed = false;   // a picture could not be written
+  int undrawn = 0;       // frames the bot's picture-taking played without drawing
   BenchmarkPlay play;
   bool timing = !options->benchmarkPlay;  // frames count toward the figures
   FrameSignature signature;
@@ -122,10 +145,12 @@ int main(int argc, char** argv) {
   bool mustDraw = true;                    // the window needs a fresh picture whatever it shows
 
   // ---- loop ----
-  while (running) {
+  // One frame: input, the game's frame, drawing; false once the game should stop.
+  const auto playFrame = [&]() -> bool {
     const auto frameBegan = std::chrono::steady_clock::now();
 
-    // Input: the window, the mouse and the fingers.
+    // Input: the window, the mouse and the fingers. A minimised or unfocused window is the
+    // game in the background; the game hears when it goes there and when it comes back.
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
       if (event.type == SDL_QUIT) running = false;
@@ -134,13 +159,17 @@ int main(int argc, char** argv) {
         if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) window.updateSize();
         if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) minimised = true;
         if (event.window.event == SDL_WINDOWEVENT_RESTORED) minimised = false;
-        if (minimised != engine.paused()) game.setPaused(minimised);
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) unfocused = true;
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) unfocused = false;
+        if ((minimised || unfocused) != engine.paused()) game.setPaused(minimised || unfocused);
       }
+      if (mediation && ads.handle(event, *mediation, window.pixelsPerPoint()))
+        continue;
       input.handle(event, engine.input(), window.pixelWidth(), window.pixelHeight(), window.pixelsPerPoint());
     }
     if (minimised) {
       SDL_WaitEventTimeout(nullptr, 100);
-      continue;
+      return running;
     }
 
     // Frame: the game moves on.
@@ -160,15 +189,18 @@ int main(int argc, char** argv) {
     }
     renderer.cache().counts() = RenderCounts{};
     engine.frame();
+    if (mediation) ads.update(*mediation, engine.time().unscaledDeltaTime, window.pixelWidth(), window.pixelHeight());
     const double logic = since(logicBegan);
 
-    // Draw: the cameras, the widgets on top, the sound. A picture the same as the one on the
-    // screen is not drawn again while the game plays in real time; the sound goes on.
+    // Draw: the cameras, the widgets on top, the sound. The bot taking pictures draws only the
+    // frames it shows, and one a second to keep the window alive. A picture the same as the
+    // one on the screen is not drawn again while the game plays in real time; the sound goes on.
+    if (!options->shots.empty() && shotPath.empty() && ++undrawn % 60 != 0) return running && !game.closed();
     const auto renderBegan = std::chrono::steady_clock::now();
     scene.gather(engine);
     audio.update(scene.audio);
     widgets.prepare(scene, renderer.cache(), window.pixelWidth(), window.pixelHeight(), input.pointer(),
-                    float(lastFrameSeconds));
+                    float(lastFrameSeconds), [&](ImDrawList& list) { ads.draw(list, widgets); });
     bool moving = false;
     const std::uint64_t picture =
         signature.of(scene, widgets.drawData(), window.pixelWidth(), window.pixelHeight(), moving);
@@ -182,8 +214,15 @@ int main(int argc, char** argv) {
     const double render = since(renderBegan);
     if (timing) ++frame;
     if (!options->screenshot.empty() && frame == options->frames &&
-        !saveScreenshot(options->screenshot, frame, window, renderer))
-      return 1;
+        !saveScreenshot(options->screenshot, frame, window, renderer)) {
+      failed = true;
+      return false;
+    }
+    if (!shotPath.empty() && !saveScreenshot(shotPath, frame, window, renderer)) {
+      failed = true;
+      return false;
+    }
+    shotPath.clear();
     if (draw) {
       window.present();
       shownSignature = picture;
@@ -198,12 +237,43 @@ int main(int argc, char** argv) {
     lastFrameSeconds = since(frameBegan);
     if (options->benchmarkFrames > 0 && timing)
       stats.record(lastFrameSeconds, logic, render, renderer.mirrorSeconds(), renderer.cache().counts());
+    if (frame == options->awayAtFrame && !engine.paused()) {
+      // As a player switching to another app and straight back.
+      game.setPaused(true);
+      game.setPaused(false);
+    }
     if (framesToPlay > 0 && frame >= framesToPlay) running = false;
     if (device::Application::quitRequested() || game.closed()) running = false;
+    return running;
+  };
+
+  int missed = 0;
+  if (options->autoplay) {
+    const std::optional<std::vector<int>> levels = Autoplay::parseLevels(*options->autoplay, error);
+    if (!levels) {
+      std::cerr << "salon: " << error << "\n";
+      return 2;
+    }
+    Autoplay bot(game, playFrame);
+    if (!options->shots.empty()) {
+      std::filesystem::create_directories(options->shots);
+      bot.onStage([&](int level, const std::string& stage) {
+        char name[64];
+        std::snprintf(name, sizeof name, "level%02d-%s.png", level, stage.c_str());
+        shotPath = (std::filesystem::path(options->shots) / name).string();
+        playFrame();  // the stage drawn and written
+      });
+    }
+    missed = bot.play(*levels, Autoplay::Aim::Complete, std::cout);
+  } else {
+    while (running) running = playFrame();
   }
+  if (failed) return 1;
 
   // ---- shut down ----
   game.quit();
   if (options->benchmarkFrames > 0) stats.print(std::cout, window.pixelWidth(), window.pixelHeight());
-  return 0;
+  std::error_code ignored;
+  if (!botData.empty()) std::filesystem::remove_all(botData, ignored);
+  return missed == 0 ? 0 : 1;
 }

@@ -26,6 +26,7 @@ constexpr double kLookWait = 15.0;    // longest the required look or a choice t
 constexpr double kOutcomeWait = 15.0; // longest from Finish to the result panel
 constexpr double kSceneWait = 10.0;   // longest a scene takes to load
 constexpr double kEndingLook = 1.5;   // into the ending when it is looked at
+constexpr double kResultLook = 1.2;   // the result is looked at this long after its buttons take presses
 
 const char* typeName(core::LevelType type) {
   switch (type) {
@@ -166,7 +167,8 @@ bool Autoplay::chooseLook(LevelRun& run) {
       }
       stage(run.index, "look");
       // The first design: the one the customer's finished look wears.
-      if (gm.ChooseTattooImg.empty() || !press(&gm.ChooseTattooImg[0]->gameObject(), run)) {
+      if (std::size_t(tattooChoice_) >= gm.ChooseTattooImg.size() ||
+          !press(&gm.ChooseTattooImg[std::size_t(tattooChoice_)]->gameObject(), run)) {
         if (run.why.empty()) run.why = "no tattoo to choose";
         return false;
       }
@@ -234,6 +236,9 @@ bool Autoplay::goOn(LevelRun& run, Aim) {
   auto* widget = button ? button->getComponent<engine::Widget>() : nullptr;
   auto* target = button ? button->getComponent<engine::Button>() : nullptr;
   waitFor([&] { return widget && input.widgetHandlerAt(widget->screenRect().center()) == target; }, kButtonWait);
+  // and the screen has cleared after the ending's fades.
+  const double settled = game_.engine().time().unscaledTime + kResultLook;
+  waitFor([&] { return game_.engine().time().unscaledTime >= settled; }, kResultLook + 1.0);
   stage(run.index, "result");
   if (!press(button, run)) return false;
   if (!waitFor([&] { return GameManager::instance && GameManager::instance.get() != gm.get(); }, kSceneWait)) {

@@ -1,5 +1,6 @@
 // The simulator's commands on the services: the scripted ad network, the internet, the
 // dependency check, the remote template, and the checks of breadcrumbs and analytics events.
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <variant>
@@ -17,11 +18,6 @@
 
 namespace {
 
-// The breadcrumbs kept now, and how many were ever written; none when the reporter keeps none.
-const services::MemoryCrashReporter* crumbKeeper() {
-  return dynamic_cast<const services::MemoryCrashReporter*>(&services::CrashReporter::instance());
-}
-
 // An event parameter's value as a script compares it: text as it is, numbers shortest round-trip.
 std::string printedValue(const services::EventParameter& p) {
   if (const std::string* text = std::get_if<std::string>(&p.value)) return *text;
@@ -37,8 +33,7 @@ std::vector<services::LoggedEvent> eventsAfter(std::int64_t afterId) {
 
 // Breadcrumb and event checks look only at what this run writes.
 void SimRunner::startServiceChecks() {
-  const services::MemoryCrashReporter* keeper = crumbKeeper();
-  crumbSince_ = keeper ? keeper->written() : 0;
+  crumbSince_ = services::CrashReporter::instance().written();
   const std::vector<services::LoggedEvent> earlier = eventsAfter(0);
   eventSince_ = earlier.empty() ? 0 : earlier.back().id;
 }
@@ -145,19 +140,18 @@ SimRunner::Outcome SimRunner::remote(const Args& args) {
 SimRunner::Outcome SimRunner::expectCrumb(const Args& args) {
   std::string text = args[0].text;
   for (std::size_t i = 1; i < args.size(); ++i) text += " " + args[i].text;
-  const services::MemoryCrashReporter* keeper = crumbKeeper();
-  if (!keeper) return error("the crash reporter keeps no breadcrumbs to read");
-  const std::size_t written = keeper->written();
-  const std::size_t kept = keeper->crumbs().size();
-  // Ring positions of the crumbs written since the last check that the ring still holds.
-  const std::size_t fresh = written - crumbSince_ < kept ? written - crumbSince_ : kept;
-  for (std::size_t i = kept - fresh; i < kept; ++i) {
-    if (keeper->crumbs()[i] == text) {
+  const services::CrashReporter& reporter = services::CrashReporter::instance();
+  const std::size_t written = reporter.written();
+  const std::vector<std::string> kept = reporter.recent();
+  // The crumbs written since the last check that the ring still holds.
+  const std::size_t fresh = std::min(written - crumbSince_, kept.size());
+  for (std::size_t i = kept.size() - fresh; i < kept.size(); ++i) {
+    if (kept[i] == text) {
       crumbSince_ = written;
       return done();
     }
   }
-  return failed("a breadcrumb " + shown(text), fresh == 0 ? "none" : "last " + shown(keeper->crumbs().back()));
+  return failed("a breadcrumb " + shown(text), fresh == 0 ? "none" : "last " + shown(kept.back()));
 }
 
 // An analytics event of that name (with those parameter values) was logged since the

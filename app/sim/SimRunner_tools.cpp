@@ -20,12 +20,15 @@
 #include "sim/ScreenPoints.h"
 #include "sim/SimRunner.h"
 #include "tools/MoverScript.h"
+#include "tools/ToolMath.h"
 
 namespace {
 
 constexpr int kHoverFrames = 12;      // frames a hover takes to reach its object
 constexpr float kSweepStep = 32.0f;   // pixels between the raster's points and rows
 constexpr float kFar = 1000.0f;       // how far a sweep looks for the surface
+constexpr int kSettleFrames = 180;    // longest wait for a tool to reach its rest place before a grab
+constexpr float kAtRest = 0.005f;     // world units from the rest place that count as there
 
 // The object an address names: itself, or the object that carries the component.
 engine::GameObject* objectOf(const engine::reflect::Node& node) {
@@ -43,6 +46,17 @@ SimRunner::Outcome SimRunner::grab(const Args&) {
   if (!gm) return failed(wanted, "no GameManager");
   const engine::GameObject* handle = gm->ObjectDraggerGO.get();
   if (!handle) return failed(wanted, "none");
+  if (!handle->activeInHierarchy()) return failed(wanted, "inactive");
+  // A tool just chosen is still gliding to its rest place: the finger waits for it there,
+  // as a player takes a tool once it has come to rest.
+  const engine::Ref<MoverScript> mover = gm->moverScript;
+  const engine::Ref<engine::GameObject> handleRef = gm->ObjectDraggerGO;
+  for (int i = 0; i < kSettleFrames && closedAtLine_ == 0 && mover && mover->gameCamera && mover->objectToPlace; ++i) {
+    const glm::vec3 rest = toolmath::viewportToWorldPoint(*mover->gameCamera, mover->offset);
+    if (glm::distance(mover->objectToPlace->transform().position(), rest) <= kAtRest) break;
+    advanceFrames(1);
+  }
+  if (GameManager::instance.get() != gm || !handleRef) return failed(wanted, "the salon gone while the tool settled");
   if (!handle->activeInHierarchy()) return failed(wanted, "inactive");
   const engine::Camera* camera = engine::Camera::main();
   if (!camera) return failed(wanted + " in view", "no main camera");

@@ -34,6 +34,7 @@ const bool registered =
         .field("usingMREC", &AdsManager::usingMREC)
         .field("CurrentStoreName", &AdsManager::CurrentStoreName)
         .field("bannerPosition", &AdsManager::bannerPosition)
+        .field("storeHost", &AdsManager::storeHost)
         .field("sName", &AdsManager::sName)
         .field("temp", &AdsManager::temp)
         .field("bannerhiddenforappopen", &AdsManager::bannerhiddenforappopen)
@@ -116,16 +117,32 @@ const bool registered =
         .op("InitializeBannerAds", &AdsManager::InitializeBannerAds)
         .op("ShowBanner", &AdsManager::ShowBanner)
         .op("HideBanner", &AdsManager::HideBanner)
+        .op("LoadApplovinBannerAd", &AdsManager::LoadApplovinBannerAd)
         .op("InitializeApplovinInterstitialAds", &AdsManager::InitializeApplovinInterstitialAds)
         .op("LoadApplovinInterstitial", &AdsManager::LoadApplovinInterstitial)
         .op("ShowInterstitialAfterBuffer", &AdsManager::ShowInterstitialAfterBuffer)
+        .op("ShowInterstitial", &AdsManager::ShowInterstitial)
+        .op("IsInterstitialAdIsReady", &AdsManager::IsInterstitialAdIsReady)
+        .op("CheckIsInterstitialCallBacksInitialize", &AdsManager::CheckIsInterstitialCallBacksInitialize)
         .op("InitializeApplovinRewardedAds", &AdsManager::InitializeApplovinRewardedAds)
         .op("FetchAndCheckRewardedAd", &AdsManager::FetchAndCheckRewardedAd)
+        .op("LoadApplovinRewardedAd", &AdsManager::LoadApplovinRewardedAd)
+        .op("OpenRewardedAdLoadingCloseBtn", &AdsManager::OpenRewardedAdLoadingCloseBtn)
+        .op("RewardedAdLoadingCloseBtn", &AdsManager::RewardedAdLoadingCloseBtn)
+        .op("GetReward", &AdsManager::GetReward)
+        .op("RateUs", &AdsManager::RateUs)
+        .op("PrivacyPolicy", &AdsManager::PrivacyPolicy)
+        .op("MoreGames", &AdsManager::MoreGames)
         .op("AppOpenAdInitialize", &AdsManager::AppOpenAdInitialize)
         .op("AppOpenAd", &AdsManager::AppOpenAd)
+        .op("LoadAppOpenAd", &AdsManager::LoadAppOpenAd)
+        .op("OpenAppOpenAdLoadingCloseBtn", &AdsManager::OpenAppOpenAdLoadingCloseBtn)
+        .op("AppOpenAdLoadingCloseBtn", &AdsManager::AppOpenAdLoadingCloseBtn)
         .op("InitializeMRecAds", &AdsManager::InitializeMRecAds)
         .op("ShowMREC", &AdsManager::ShowMREC)
         .op("HideMREC", &AdsManager::HideMREC)
+        .op("LoadMRECAd", &AdsManager::LoadMRECAd)
+        .op("isMrecAlreadyLoaded", &AdsManager::isMrecAlreadyLoaded)
         .done();
 
 }  // namespace
@@ -181,4 +198,13 @@ void AdsManager::resetRunFlags() {
   IsRewardedCallBacksInitialize = false;
   IsAppOpenCallBacksInitialize = false;
   IsMrecCallBacksInitialize = false;
+}
+
+void AdsManager::hideLoadingCloseButtons() {
+  setShown(Rewarded_Ad_LoadingCloseBtn, false);
+  setShown(AppOpen_Ad_LoadingCloseBtn, false);
+}
+
+void AdsManager::setShown(const ObjectRef& object, bool shown) {
+  if (object) object->setActive(shown);
 }

@@ -10,7 +10,9 @@ class GameObject;
 }
 namespace services {
 class App;
+struct AdError;
 struct AdInfo;
+struct AdReward;
 enum class DependencyStatus;
 }  // namespace services
 class FirebaseRC;
@@ -60,6 +62,7 @@ public:
   bool usingMREC = true;                           // the game shows medium rectangles at all
   StoreName CurrentStoreName = StoreName::Lumen;   // account behind the outside links
   Position bannerPosition = Position::Bottom;      // banner at the top or the bottom
+  std::string storeHost = "https://play.google.com";  // the store whose page the rate link opens
 
   // ---- pending reward ----
   std::string sName;                               // reward kind of the latest accepted request
@@ -205,12 +208,54 @@ public:
   // The game's interstitial request: after `waitTime` seconds of real time shows one if it may,
   // then runs `callBack` once. A request made while another runs is dropped with its callback.
   virtual void ShowInterstitialAfterBuffer(std::function<void()> callBack, float waitTime);
+  // Shows an interstitial now, unless the first-run skip count swallows this request.
+  void ShowInterstitial();
+  // The mediation holds a loaded interstitial.
+  bool IsInterstitialAdIsReady();
+  // Whether the interstitial events are subscribed.
+  bool CheckIsInterstitialCallBacksInitialize();
+  // The end of a buffered request: the next may come, and the caller's continuation runs.
+  void callCallbackFunctions(const std::function<void()>& c);
+  // Interstitial events.
+  void OnInterstitialLoadedEvent(const std::string& adUnitId, const services::AdInfo& adInfo);
+  void OnInterstitialLoadFailedEvent(const std::string& adUnitId, const services::AdError& errorInfo);
+  void OnInterstitialDisplayedEvent(const std::string& adUnitId, const services::AdInfo& adInfo);
+  void OnInterstitialClickedEvent(const std::string& adUnitId, const services::AdInfo& adInfo);
+  void OnInterstitialHiddenEvent(const std::string& adUnitId, const services::AdInfo& adInfo);
+  void OnInterstitialAdFailedToDisplayEvent(const std::string& adUnitId, const services::AdError& errorInfo,
+                                            const services::AdInfo& adInfo);
 
   // ---- rewarded (AdsManager_rewarded.cpp) ----
   // Starts the rewarded format, 2 s after the mediation is up.
   void InitializeApplovinRewardedAds();
   // Asks for a rewarded ad paying `rewardID` ("skip_level", "resetlook", ...) for level `rewardint`.
   virtual void FetchAndCheckRewardedAd(const std::string& rewardID, int rewardint);
+  // Loads a rewarded ad behind the loading cover; its close button may come after 5 s of game time.
+  void LoadApplovinRewardedAd();
+  // Reveals the cover's close button while the load is still pending.
+  void OpenRewardedAdLoadingCloseBtn();
+  // The cover's close button: the player stops waiting; an ad that comes later stays unshown.
+  void RewardedAdLoadingCloseBtn();
+  // Grants the favour of the pending reward kind and congratulates the player.
+  void GetReward();
+  // Rewarded events.
+  void OnRewardedAdLoadedEvent(const std::string& adUnitId, const services::AdInfo& adInfo);
+  void OnRewardedAdLoadFailedEvent(const std::string& adUnitId, const services::AdError& errorInfo);
+  void OnRewardedAdDisplayedEvent(const std::string& adUnitId, const services::AdInfo& adInfo);
+  void OnRewardedAdClickedEvent(const std::string& adUnitId, const services::AdInfo& adInfo);
+  void OnRewardedAdHiddenEvent(const std::string& adUnitId, const services::AdInfo& adInfo);
+  void OnRewardedAdFailedToDisplayEvent(const std::string& adUnitId, const services::AdError& errorInfo,
+                                        const services::AdInfo& adInfo);
+  void OnRewardedAdReceivedRewardEvent(const std::string& adUnitId, const services::AdReward& reward,
+                                       const services::AdInfo& adInfo);
+
+  // ---- outside links (AdsManager_links.cpp) ----
+  // Opens the game's store page for rating (Android only).
+  void RateUs();
+  // Opens the privacy policy of the publisher account in force.
+  void PrivacyPolicy();
+  // Opens the other games of the publisher account in force.
+  void MoreGames();
 
   // ---- app-open (AdsManager_appopen.cpp) ----
   // Starts the app-open format, 1 s after the mediation is up.
@@ -225,6 +270,44 @@ public:
   void ShowMREC();
   // Hides the medium rectangle and stops wanting it.
   void HideMREC();
+
+  // ---- banner, medium rectangle and app-open: loads and ad events ----
+  // (AdsManager_banner.cpp, AdsManager_mrec.cpp, AdsManager_appopen.cpp)
+  // Asks for a banner when none is on its way; also the delayed retry after a failed load.
+  void LoadApplovinBannerAd();
+  // A banner arrived: it shows, or goes again at once when the game does not want it now.
+  void OnBannerAdLoadedEvent(const std::string& adUnitId, const services::AdInfo& adInfo);
+  // No banner came: tried again after the remote delays, three times in a run at most.
+  void OnBannerAdLoadFailedEvent(const std::string& adUnitId, const services::AdError& adError);
+  // The player tapped the banner.
+  void OnBannerAdClickedEvent(const std::string& adUnitId, const services::AdInfo& adInfo);
+  // Asks for a medium rectangle when none is on its way.
+  void LoadMRECAd();
+  // A medium rectangle is loaded.
+  bool isMrecAlreadyLoaded();
+  // A box ad arrived: it shows, or goes again at once when the panel no longer wants it.
+  void OnMRecAdLoadedEvent(const std::string& adUnitId, const services::AdInfo& adInfo);
+  // No box ad came; the next show request tries again.
+  void OnMRecAdLoadFailedEvent(const std::string& adUnitId, const services::AdError& adError);
+  // The player tapped the box ad.
+  void OnMRecAdClickedEvent(const std::string& adUnitId, const services::AdInfo& adInfo);
+  // The box ad opened to full screen, or closed again: nothing to do.
+  void OnMRecAdExpandedEvent(const std::string& adUnitId, const services::AdInfo& adInfo);
+  void OnMRecAdCollapsedEvent(const std::string& adUnitId, const services::AdInfo& adInfo);
+  // Loads an app-open ad behind the loading cover.
+  void LoadAppOpenAd();
+  // Five seconds into an app-open load: the cover gets its close button while the load still runs.
+  void OpenAppOpenAdLoadingCloseBtn();
+  // The player closes the cover of an app-open load: a late ad is kept for the next return.
+  void AppOpenAdLoadingCloseBtn();
+  // App-open ad events: on screen, closed, display failed, tapped, loaded, load failed.
+  void OnAdDisplayedEvent(const std::string& adUnitId, const services::AdInfo& adInfo);
+  void OnAppOpenDismissedEvent(const std::string& adUnitId, const services::AdInfo& adInfo);
+  void OnAdDisplayfailedEvent(const std::string& adUnitId, const services::AdError& adError,
+                              const services::AdInfo& adInfo);
+  void OnAdClickedEvent(const std::string& adUnitId, const services::AdInfo& adInfo);
+  void OnAdLoadedEvent(const std::string& adUnitId, const services::AdInfo& adInfo);
+  void OnAdLoadfailedEvent(const std::string& adUnitId, const services::AdError& adError);
 
 protected:
   // Writes a debug line at error level while `IsDebuging` is set.
@@ -241,8 +324,46 @@ private:
   void logAdImpression(const services::AdInfo& adInfo);
   // Waits three seconds of real time, then re-allows app-open ads.
   engine::Routine permitAppOpenAfterDelay();
+  // The buffered request: a wait, a load behind the cover, three looks two seconds apart, then the show.
+  engine::Routine ShowingInterstitialAfterBuffer(std::function<void()> callBack, float waitTime);
+  // A hundredth of a second, then the interstitial goes up.
+  engine::Routine ShowingInterstitial();
+  // A ready rewarded ad shows a hundredth of a second after the request.
+  engine::Routine ShowRewardedAd_Direct();
+  // A second after its load, the rewarded ad shows.
+  engine::Routine ShowRewardedAd_AfterLoad();
+  // The no-ad notice for a second and a half.
+  engine::Routine NoAdHidePanel();
+  // Puts the rewarded ad up; its reward is owed until it closes.
+  void showRewardedAd();
+  // Hides both close buttons of the loading cover.
+  void hideLoadingCloseButtons();
+  // Shows or hides a scene object that may be missing.
+  static void setShown(const ObjectRef& object, bool shown);
+
+  // ---- banner, medium rectangle and app-open helpers ----
+  // Subscribes the banner's and the box ad's events, in their designed order.
+  void subscribeBannerEvents();
+  void subscribeMrecEvents();
+  // The re-test both app-open show sequences begin with.
+  bool appOpenMayShow();
+  // Back with a ready ad: the cover stands three seconds, then the ad shows.
+  engine::Routine ShowAppOpenAdAvailable_Direct();
+  // An ad just loaded behind the cover: it shows a moment later.
+  engine::Routine ShowAppOpenAdAvailable_AfterLoad();
+  // Shows the ready app-open ad, banner and box ad making room; without one the cover comes down.
+  void showAppOpenStep();
+  // A mediation event handler that calls `method` while this controller lives.
+  template <class... Args>
+  std::function<void(Args...)> whileAlive(void (AdsManager::*method)(Args...)) {
+    const engine::Ref<AdsManager> self(this);
+    return [self, method](Args... args) {
+      if (self) (self.get()->*method)(args...);
+    };
+  }
 
   services::SubscriptionId appStateSubscription_ = 0;    // our application-state handler, 0 when none
   services::SubscriptionId initializedSubscription_ = 0; // our mediation-initialised continuation
   std::string badLastTimeLogged_;                        // the damaged "LastTime" text already reported
+  bool rewardOwed_ = false;                              // a rewarded ad is up and has not paid its reward
 };

@@ -1,14 +1,37 @@
 // App-open ads: a full-screen ad when the player comes back to the game from the background.
+// A ready ad shows after three seconds behind the loading cover; otherwise one loads behind
+// the cover (its close button comes after five seconds) and shows as soon as it arrives. The
+// banner and the box ad make room while it is up and come back when it closes.
 #include "ads/AdsManager.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/services/CrashReporter.h"
 #include "platform/services/Mediation.h"
+
+using services::AdFormat;
+
+namespace {
+constexpr double kDirectCover = 3.0;       // seconds of real time the cover stands before a ready ad
+constexpr double kAfterLoadPause = 0.01;   // seconds of real time between the load and the show
+constexpr float kCloseButtonDelay = 5.0f;  // seconds of game time before the cover's close button
+
+// The engine's text of a bool.
+const char* boolText(bool value) { return value ? "True" : "False"; }
+}  // namespace
 
 void AdsManager::AppOpenAdInitialize() {
   debugLog("AppOpenAdInitialize_1");
   if (!show_appopen_ad || !GiveAccess() || !CheckTimeDifference() || !CheckNetworkAvailablity()) return;
   debugLog("AppOpenAdInitialize_2");
-  // The app-open events are subscribed here once the app-open format arrives; until then it
-  // stays unstarted.
+  IsAppOpenCallBacksInitialize = true;
+  services::AdEvents& events = services::Mediation::instance().events(AdFormat::AppOpen);
+  events.revenuePaid.subscribe(whileAlive(&AdsManager::OnAppOpenAdRevenuePaidEvent));
+  events.hidden.subscribe(whileAlive(&AdsManager::OnAppOpenDismissedEvent));
+  events.clicked.subscribe(whileAlive(&AdsManager::OnAdClickedEvent));
+  events.loaded.subscribe(whileAlive(&AdsManager::OnAdLoadedEvent));
+  events.loadFailed.subscribe(whileAlive(&AdsManager::OnAdLoadfailedEvent));
+  events.displayFailed.subscribe(whileAlive(&AdsManager::OnAdDisplayfailedEvent));
+  events.displayed.subscribe(whileAlive(&AdsManager::OnAdDisplayedEvent));
 }
 
 void AdsManager::AppOpenAd() {
@@ -18,5 +41,127 @@ void AdsManager::AppOpenAd() {
     return;
   if (Rewarded_Ad_LoadingCloseBtn) Rewarded_Ad_LoadingCloseBtn->setActive(false);
   if (AppOpen_Ad_LoadingCloseBtn) AppOpen_Ad_LoadingCloseBtn->setActive(false);
-  // Showing a ready ad, or loading one behind the cover, comes with the app-open format.
+  if (services::Mediation::instance().isReady(AdFormat::AppOpen, AppOpenAdID))
+    startRoutine(ShowAppOpenAdAvailable_Direct());
+  else
+    LoadAppOpenAd();
+}
+
+void AdsManager::LoadAppOpenAd() {
+  if (!isAppOpenAllowedToLoadAd || !show_appopen_ad || !GiveAccess() || !CheckTimeDifference() ||
+      !services::Mediation::instance().isInitialized() || !IsAppOpenCallBacksInitialize || !CheckNetworkAvailablity()) {
+    engine::Log::error(std::string(boolText(isAppOpenAllowedToLoadAd)) + "isAppOpenAllowedToLoadAd");
+    engine::Log::error(std::string(boolText(show_appopen_ad)) + "show_appopen_ad");
+    return;
+  }
+  debugLog("LoadAppOpenAd_LoadingAdPanel");
+  if (LoadingAdPanel) LoadingAdPanel->setActive(true);
+  if (Rewarded_Ad_LoadingCloseBtn) Rewarded_Ad_LoadingCloseBtn->setActive(false);
+  if (AppOpen_Ad_LoadingCloseBtn) AppOpen_Ad_LoadingCloseBtn->setActive(false);
+  stopappopenpanelclosebtn = true;
+  IsAppOpenAdNotLoaded = false;
+  cancelInvoke("OpenAppOpenAdLoadingCloseBtn");
+  invoke("OpenAppOpenAdLoadingCloseBtn", kCloseButtonDelay);
+  isAppOpenAllowedToLoadAd = false;
+  services::Mediation::instance().load(AdFormat::AppOpen, AppOpenAdID);
+}
+
+void AdsManager::OpenAppOpenAdLoadingCloseBtn() {
+  debugLog("AppOpen_Loading Ad Close Btn_Open");
+  if (!stopappopenpanelclosebtn) return;
+  debugLog("AppOpen_Loading Ad Close Btn_Open_2");
+  if (AppOpen_Ad_LoadingCloseBtn) AppOpen_Ad_LoadingCloseBtn->setActive(true);
+}
+
+void AdsManager::AppOpenAdLoadingCloseBtn() {
+  debugLog("AppOpen_Ad_Close_BtnClicked");
+  // The player gave up waiting: an ad that still arrives stays loaded for the next return.
+  IsAppOpenAdNotLoaded = true;
+  if (LoadingAdPanel) LoadingAdPanel->setActive(false);
+  PermitToShowAppOpen();
+  if (AppOpen_Ad_LoadingCloseBtn) AppOpen_Ad_LoadingCloseBtn->setActive(false);
+}
+
+bool AdsManager::appOpenMayShow() {
+  services::Mediation& mediation = services::Mediation::instance();
+  return !IsShowingAppOpenAd && show_appopen_ad && mediation.isInitialized() && GiveAccess() && CheckTimeDifference() &&
+         IsAppOpenCallBacksInitialize;
+}
+
+engine::Routine AdsManager::ShowAppOpenAdAvailable_Direct() {
+  if (!appOpenMayShow()) co_return;
+  debugLog("ShowAppOpenAdAvailable_Direct_LoadingAdPanel");
+  if (LoadingAdPanel) LoadingAdPanel->setActive(true);
+  co_await engine::waitForSecondsRealtime(kDirectCover);
+  showAppOpenStep();
+}
+
+engine::Routine AdsManager::ShowAppOpenAdAvailable_AfterLoad() {
+  if (!appOpenMayShow()) {
+    // The load raised the cover; with nothing to show it must not stay over the game.
+    if (LoadingAdPanel) LoadingAdPanel->setActive(false);
+    co_return;
+  }
+  co_await engine::waitForSecondsRealtime(kAfterLoadPause);
+  showAppOpenStep();
+}
+
+void AdsManager::showAppOpenStep() {
+  services::Mediation& mediation = services::Mediation::instance();
+  if (!mediation.isReady(AdFormat::AppOpen, AppOpenAdID)) {
+    // Nothing came to show: the cover this attempt raised comes down with it.
+    if (LoadingAdPanel) LoadingAdPanel->setActive(false);
+    return;
+  }
+  if (IsbannerShowing) bannerhiddenforappopen = true;
+  if (isMRECShowing) Mrechiddenforappopen = true;
+  HideBanner();
+  HideMREC();
+  // The return from this ad must not count as a new return to the game, or it would call the
+  // next app-open ad: app-open ads are barred until three seconds after it closes.
+  allowToShowAppOpen = false;
+  mediation.show(AdFormat::AppOpen, AppOpenAdID);
+  services::CrashReporter::instance().log("show app open_direct");
+}
+
+void AdsManager::OnAdDisplayedEvent(const std::string&, const services::AdInfo&) { IsShowingAppOpenAd = true; }
+
+void AdsManager::OnAppOpenDismissedEvent(const std::string&, const services::AdInfo&) {
+  debugLog("OnAppOpenDismissedEvent");
+  if (LoadingAdPanel) LoadingAdPanel->setActive(false);
+  IsShowingAppOpenAd = false;
+  stopappopenpanelclosebtn = false;
+  if (usingBannerAd && bannerhiddenforappopen) {
+    bannerhiddenforappopen = false;
+    ShowBanner();
+  }
+  if (usingMREC && Mrechiddenforappopen) {
+    Mrechiddenforappopen = false;
+    ShowMREC();
+  }
+  PermitToShowAppOpen();
+}
+
+void AdsManager::OnAdDisplayfailedEvent(const std::string&, const services::AdError&, const services::AdInfo&) {
+  // The banner and the box ad stay hidden, marked, until an app-open ad closes normally.
+  PermitToShowAppOpen();
+  if (LoadingAdPanel) LoadingAdPanel->setActive(false);
+}
+
+void AdsManager::OnAdClickedEvent(const std::string&, const services::AdInfo& adInfo) {
+  countClick("ad_appopenclicked", adInfo);
+}
+
+void AdsManager::OnAdLoadedEvent(const std::string&, const services::AdInfo&) {
+  isAppOpenAllowedToLoadAd = true;
+  stopappopenpanelclosebtn = false;
+  if (IsAppOpenAdNotLoaded) return;
+  if (AppOpen_Ad_LoadingCloseBtn) AppOpen_Ad_LoadingCloseBtn->setActive(false);
+  startRoutine(ShowAppOpenAdAvailable_AfterLoad());
+}
+
+void AdsManager::OnAdLoadfailedEvent(const std::string&, const services::AdError&) {
+  isAppOpenAllowedToLoadAd = true;
+  stopappopenpanelclosebtn = false;
+  if (LoadingAdPanel) LoadingAdPanel->setActive(false);
 }

@@ -1,20 +1,166 @@
-// Interstitials: full-screen ads at the game's natural breaks, after a short buffer.
+// Interstitials: full-screen ads at the game's natural breaks. Nothing loads at start-up; the
+// game preloads at moments of its choosing, and a show request waits a short buffer, loads
+// if needed, looks for a ready ad three times two seconds apart, shows it, and then hands
+// control back through the caller's continuation.
+#include <string>
 #include <utility>
 
 #include "ads/AdsManager.h"
+#include "core/PrefKeys.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Prefs.h"
+#include "platform/engine/Reflection.h"
+#include "platform/engine/Routine.h"
+#include "platform/services/Mediation.h"
+
+namespace {
+using services::AdFormat;
+constexpr double kLook = 2.0;         // seconds of real time between looks for a ready ad
+constexpr double kShowDelay = 0.01;   // seconds of real time between the decision and the show
+}  // namespace
 
 void AdsManager::InitializeApplovinInterstitialAds() {
   debugLog("InitializeApplovinInterstitialAds_1");
   if (!show_interstitial_ad || !GiveAccess() || !CheckTimeDifference() || !CheckNetworkAvailablity()) return;
   debugLog("InitializeApplovinInterstitialAds_2");
-  // The interstitial events are subscribed here once the interstitial format arrives.
+  IsInterstitialCallBacksInitialize = true;
+  services::AdEvents& events = services::Mediation::instance().events(AdFormat::Interstitial);
+  const engine::Ref<AdsManager> self(this);
+  events.revenuePaid.subscribe([self](const std::string& id, const services::AdInfo& info) {
+    if (self) self->OnInterstitialAdRevenuePaidEvent(id, info);
+  });
+  events.loaded.subscribe([self](const std::string& id, const services::AdInfo& info) {
+    if (self) self->OnInterstitialLoadedEvent(id, info);
+  });
+  events.loadFailed.subscribe([self](const std::string& id, const services::AdError& error) {
+    if (self) self->OnInterstitialLoadFailedEvent(id, error);
+  });
+  events.displayed.subscribe([self](const std::string& id, const services::AdInfo& info) {
+    if (self) self->OnInterstitialDisplayedEvent(id, info);
+  });
+  events.clicked.subscribe([self](const std::string& id, const services::AdInfo& info) {
+    if (self) self->OnInterstitialClickedEvent(id, info);
+  });
+  events.hidden.subscribe([self](const std::string& id, const services::AdInfo& info) {
+    if (self) self->OnInterstitialHiddenEvent(id, info);
+  });
+  events.displayFailed.subscribe(
+      [self](const std::string& id, const services::AdError& error, const services::AdInfo& info) {
+        if (self) self->OnInterstitialAdFailedToDisplayEvent(id, error, info);
+      });
 }
 
-void AdsManager::LoadApplovinInterstitial(bool) {
-  // Nothing loads while the interstitial format is unstarted.
+void AdsManager::LoadApplovinInterstitial(bool needloadingpanel) {
+  if (!isInterstitialAllowedToLoadAd || !show_interstitial_ad || !GiveAccess() || !CheckTimeDifference() ||
+      !CheckNetworkAvailablity() || !IsInterstitialCallBacksInitialize)
+    return;
+  if (needloadingpanel) setShown(LoadingAdPanel, true);
+  if (services::Mediation::instance().isReady(AdFormat::Interstitial, InterstitialID)) return;
+  isInterstitialAllowedToLoadAd = false;
+  services::Mediation::instance().load(AdFormat::Interstitial, InterstitialID);
 }
 
-void AdsManager::ShowInterstitialAfterBuffer(std::function<void()> callBack, float) {
-  // With the format unstarted no ad can show: the caller moves on at once.
-  if (callBack) callBack();
+void AdsManager::ShowInterstitialAfterBuffer(std::function<void()> callBack, float waitTime) {
+  // One request at a time: a second one is dropped with its continuation.
+  if (showInterstitialFunctionAlreadyCalled) return;
+  showInterstitialFunctionAlreadyCalled = true;
+  startRoutine(ShowingInterstitialAfterBuffer(std::move(callBack), waitTime));
+}
+
+engine::Routine AdsManager::ShowingInterstitialAfterBuffer(std::function<void()> callBack, float waitTime) {
+  if (!CheckNetworkAvailablity()) {
+    setShown(LoadingAdPanel, false);
+    callCallbackFunctions(callBack);
+    co_return;
+  }
+  co_await engine::waitForSecondsRealtime(waitTime);
+  engine::Log::info("Start Waiting Time== " + engine::reflect::formatNumber(waitTime));
+  LoadApplovinInterstitial(true);
+  const char* const fetched[] = {"Ad is fetched after 2 seconds...", "Ad is fetched after 4 seconds...",
+                                 "Ad is fetched after 6 seconds..."};
+  const char* const looks[] = {"2.0 SECONDS K BD", "4.0 SECONDS K BD", "6.0 SECONDS K BD"};
+  for (int look = 0; look < 3; ++look) {
+    co_await engine::waitForSecondsRealtime(kLook);
+    engine::Log::info(looks[look]);
+    if (IsInterstitialAdIsReady()) {
+      if (IsDebuging) engine::Log::info(fetched[look]);
+      ShowInterstitial();
+      callCallbackFunctions(callBack);
+      co_return;
+    }
+  }
+  setShown(LoadingAdPanel, false);
+  callCallbackFunctions(callBack);
+}
+
+void AdsManager::callCallbackFunctions(const std::function<void()>& c) {
+  showInterstitialFunctionAlreadyCalled = false;
+  if (!c) return;
+  engine::Log::info("Custom Function of BufferFunctionality is Called After Buffering");
+  c();
+}
+
+void AdsManager::ShowInterstitial() {
+  if (!show_interstitial_ad || !GiveAccess() || !CheckTimeDifference() || !CheckNetworkAvailablity() ||
+      !IsInterstitialCallBacksInitialize)
+    return;
+  hideLoadingCloseButtons();
+  engine::Prefs& prefs = engine::Prefs::instance();
+  const float skips = prefs.getFloat(PrefKeys::InterstitialCallAfter);
+  if (skips > 0) {
+    // A first-run request the skip count swallows shows nothing; the cover it raised goes too.
+    prefs.setFloat(PrefKeys::InterstitialCallAfter, skips - 1);
+    setShown(LoadingAdPanel, false);
+    return;
+  }
+  startRoutine(ShowingInterstitial());
+}
+
+engine::Routine AdsManager::ShowingInterstitial() {
+  co_await engine::waitForSecondsRealtime(kShowDelay);
+  allowToShowAppOpen = false;
+  services::Mediation::instance().show(AdFormat::Interstitial, InterstitialID);
+}
+
+bool AdsManager::IsInterstitialAdIsReady() {
+  const bool ready = services::Mediation::instance().isReady(AdFormat::Interstitial, InterstitialID);
+  if (ready) engine::Log::info("Interstitial ad is ready");
+  return ready;
+}
+
+bool AdsManager::CheckIsInterstitialCallBacksInitialize() { return IsInterstitialCallBacksInitialize; }
+
+void AdsManager::OnInterstitialLoadedEvent(const std::string&, const services::AdInfo& adInfo) {
+  isInterstitialAllowedToLoadAd = true;
+  engine::Log::info("Interstitial loaded from " + adInfo.networkName);
+}
+
+void AdsManager::OnInterstitialLoadFailedEvent(const std::string&, const services::AdError&) {
+  // No retry: the next preload or request loads again.
+  isInterstitialAllowedToLoadAd = true;
+  debugLog("OnInterstitialLoadFailedEvent_LoadingAdPanel");
+  setShown(LoadingAdPanel, false);
+}
+
+void AdsManager::OnInterstitialDisplayedEvent(const std::string&, const services::AdInfo&) {
+  debugLog("OnInterstitialDisplayedEvent_LoadingAdPanel");
+  setShown(LoadingAdPanel, false);
+}
+
+void AdsManager::OnInterstitialClickedEvent(const std::string&, const services::AdInfo& adInfo) {
+  countClick("ad_interstitial_clicked", adInfo);
+}
+
+void AdsManager::OnInterstitialHiddenEvent(const std::string&, const services::AdInfo&) {
+  PermitToShowAppOpen();
+  debugLog("OnInterstitialHiddenEvent_LoadingAdPanel");
+  setShown(LoadingAdPanel, false);
+}
+
+void AdsManager::OnInterstitialAdFailedToDisplayEvent(const std::string&, const services::AdError&,
+                                                      const services::AdInfo&) {
+  PermitToShowAppOpen();
+  debugLog("OnInterstitialAdFailedToDisplayEvent_LoadingAdPanel");
+  setShown(LoadingAdPanel, false);
 }

@@ -47,8 +47,10 @@ void buildAdsController() {
   ads.FRC = GameObject::create("FirebaseRC", root)->addComponent<FirebaseRC>();
 
   GameObject* canvas = ui::canvas("AdsCanvas", kAdsCanvasOrder, root);
-  engine::Image* backdrop =
-      ui::panel(canvas, "BannerBackImage", {{0.5f, 0.0f}, {0.0f, 56.0f}, {720.0f, 112.0f}}, kBlack, false);
+  // The banner's backdrop lies where the banner does, along the top or the bottom edge.
+  const bool top = ads.bannerPosition == AdsManager::Position::Top;
+  engine::Image* backdrop = ui::panel(
+      canvas, "BannerBackImage", {{0.5f, top ? 1.0f : 0.0f}, {0.0f, top ? -56.0f : 56.0f}, {720.0f, 112.0f}}, kBlack, false);
   backdrop->gameObject().setActive(false);
   ads.BannerBackImage = &backdrop->gameObject();
 

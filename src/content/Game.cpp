@@ -20,9 +20,12 @@
 #include "platform/services/Analytics.h"
 #include "platform/services/FakeDependencyCheck.h"
 #include "platform/services/FakeRemoteConfig.h"
+#include "platform/services/FileCrashReporter.h"
 #include "platform/services/LocalRemoteConfig.h"
 #include "platform/services/Mediation.h"
+#include "platform/services/MediationSettings.h"
 #include "platform/services/ScriptedMediation.h"
+#include "platform/services/SimulatedMediation.h"
 #include "platform/services/ServiceQueue.h"
 #include "platform/services/SqliteAnalytics.h"
 
@@ -70,6 +73,8 @@ Game::Game(engine::Clock& clock, GameOptions options) : options_(std::move(optio
 
 Game::~Game() {
   quit();
+  // The remote configuration's worker posts into this engine's queue: it stops first.
+  services::RemoteConfig::install(std::make_unique<services::FakeRemoteConfig>());
   // Scene objects go after the store has closed, as when the application closes.
   engine_.reset();
 }
@@ -140,7 +145,21 @@ void Game::installServices() {
   analytics.wallClock = [] { return double(device::WallClock::unixSeconds()); };
   services::Analytics::install(std::make_unique<services::SqliteAnalytics>(
       (dir / DataFolder::kAnalytics).string(), services::SqliteAnalytics::newSessionId(), analytics));
-  services::Mediation::install(std::make_unique<services::ScriptedMediation>());
+  // One reporter handles faults at a time: the last run's lets go before this run's starts.
+  services::CrashReporter::install(std::make_unique<services::MemoryCrashReporter>());
+  services::CrashReporter::install(std::make_unique<services::FileCrashReporter>(options_.dataDir));
+  services::Mediation::install(makeMediation());
+}
+
+std::unique_ptr<services::Mediation> Game::makeMediation() const {
+  if (options_.mediation == MediationMode::Simulated) {
+    const std::string path = std::string(SALON_DATA_DIR) + "/mediation.json";
+    mediationsettings::LoadResult loaded = mediationsettings::load(path);
+    if (loaded.ok()) return std::make_unique<services::SimulatedMediation>(loaded.settings, options_.seed);
+    // The game still runs without a network profile: ads then come only when something says so.
+    Log::error("Salon: " + loaded.error + "; the simulated ad network is off, ads wait for a script");
+  }
+  return std::make_unique<services::ScriptedMediation>();
 }
 
 void Game::registerScenes() {

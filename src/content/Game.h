@@ -8,6 +8,9 @@ namespace engine {
 class Clock;
 class Engine;
 }  // namespace engine
+namespace services {
+class Mediation;
+}
 
 // The game's start-up that both front ends share: the engine, the preferences store and log
 // in the data folder, every scene registered. The front end drives the frames.
@@ -42,6 +45,8 @@ public:
 private:
   // Gives this run fresh services: the dependency check, remote settings, analytics and ad mediation.
   void installServices();
+  // The ad network of this run: simulated from data/mediation.json, or the scripted one.
+  std::unique_ptr<services::Mediation> makeMediation() const;
   // Adds every scene of the game to the engine's build.
   void registerScenes();
   // Makes the data folder, emptying it first for a fresh installation.

@@ -7,8 +7,11 @@
 #include "content/assets/DecorArt.h"
 #include "decor/CustomizeScript.h"
 #include "frontend/MenuManager.h"
+#include "frontend/Rating1.h"
 #include "frontend/SoundManager.h"
 #include "level/TutorialObjects.h"
+#include "content/assets/Sprites.h"
+#include "platform/engine/Animation.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Reflection.h"
 #include "platform/engine/UI.h"
@@ -77,6 +80,50 @@ GameObject* mark(GameObject* button, const std::string& name, const Place& at, c
   GameObject* go = &ui::panel(button, name, at, colour, false)->gameObject();
   ui::text(go, "Label", at, label, fontSize);
   return go;
+}
+
+// The rate-us controller on its pop-up `rate`: five stars, the rate button that pulses once a
+// star is chosen, the close button, and the cover shown while the close waits for an ad.
+void buildRatePanel(GameObject* rate) {
+  auto& rating = *rate->addComponent<Rating1>();
+  rate->addComponent<engine::Animation>();  // the pop-up's own entrance, switched off while a star is chosen
+  GameObject* box = dialog(rate, "ratePanel", "Enjoying the salon?");
+  rating.rateUs = rate;
+  rating.ratePanel = box;
+  rating.filled = assets::starSprite(true);
+  rating.Empty = assets::starSprite(false);
+  for (int s = 0; s < Rating1::kStars; ++s) {
+    engine::reflect::Arg index;
+    index.kind = engine::reflect::Arg::Kind::Number;
+    index.number = s;
+    engine::Button* star =
+        ui::button(box, "Star" + std::to_string(s), Place{{0.5f, 0.5f}, {float(s - 2) * 105.0f, 70}, {90, 90}}, "",
+                   "Rating1.StarSelected", engine::reflect::handler(rating, "StarSelected", {index}),
+                   glm::vec4(1.0f));
+    auto* image = star->gameObject().getComponent<engine::Image>();
+    image->sprite = s < 2 ? rating.filled : rating.Empty;
+    image->rounded = false;
+    // A glint on the star's upper right point.
+    ui::panel(&star->gameObject(), "Glow", Place{{0.5f, 0.5f}, {float(s - 2) * 105.0f + 22.0f, 92}, {12, 12}},
+              glm::vec4(1.0f, 1.0f, 0.95f, 0.9f), false)
+        ->gameObject()
+        .setActive(s < 2);
+    rating.Stars.push_back(&star->gameObject());
+  }
+  engine::Button* rateButton = ui::button(box, "rateUsButton", Place{{0.5f, 0.5f}, {0, -60}, {320, 100}}, "Rate",
+                                          "Rating1.RateUs", engine::reflect::handler(rating, "RateUs"), kGreen);
+  auto* pulse = rateButton->gameObject().addComponent<engine::Animation>();
+  engine::Animation::Clip clip;
+  clip.name = "Pulse";
+  clip.length = 0.8f;
+  clip.wrapMode = engine::Animation::WrapMode::Loop;
+  clip.scale = {{0.0f, glm::vec3(1.0f)}, {0.4f, glm::vec3(1.1f)}, {0.8f, glm::vec3(1.0f)}};
+  pulse->addClip(clip);
+  rateButton->gameObject().setActive(false);
+  rating.rateUsButton = &rateButton->gameObject();
+  ui::button(box, "CloseButton", Place{{0.5f, 0.5f}, {0, -180}, {320, 100}}, "Later", "Rating1.closeRatePanel",
+             engine::reflect::handler(rating, "closeRatePanel"), kBlue);
+  rating.loadingPanelForAd = fullCover(rate, "loadingPanelForAd", "Please wait...");
 }
 
 // ---- main panel ----
@@ -253,19 +300,9 @@ void buildOverlays(MenuManager& m, GameObject* root) {
   link->setActive(false);
   m.ExternalLinkPanel = link;
 
-  // The rate-us panel's container: the panel itself is the rate-us controller's.
+  // The rate-us panel: its container is the rate-us controller's pop-up.
   GameObject* rate = &ui::panel(root, "ratepanel", ui::fullScreen(), kDim)->gameObject();
-  GameObject* rateBox = dialog(rate, "ratePanel", "Enjoying the salon?");
-  for (int s = 0; s < 5; ++s)
-    ui::panel(rateBox, "Star" + std::to_string(s), Place{{0.5f, 0.5f}, {float(s - 2) * 100.0f, 60}, {80, 80}},
-              s < 2 ? kGold : glm::vec4(0.4f, 0.4f, 0.45f, 1.0f), false);
-  const engine::Ref<GameObject> rateRef = rate;
-  ui::button(rateBox, "CloseButton", Place{{0.5f, 0.5f}, {0, -170}, {320, 100}}, "Later", "ratepanel.close",
-             [rateRef] {
-               if (SoundManager::instance) SoundManager::instance->ButtonTap();
-               if (rateRef) rateRef->setActive(false);
-             },
-             kBlue);
+  buildRatePanel(rate);
   rate->setActive(false);
   m.ratepanel = rate;
 
@@ -290,11 +327,11 @@ void buildUi(MenuManager& m, CustomizeScript& shop, TutorialObjects& tutorial, i
   buildMainPanel(m, root);
   buildShop(m, shop, tutorial, root);
   // The wallet, on top of every screen but the covers.
-  ui::panel(root, "CashBar", Place{{0.0f, 1.0f}, {150, -60}, {260, 84}}, glm::vec4(0.1f, 0.08f, 0.18f, 0.85f), false);
-  ui::text(root, "CashLabel", Place{{0.0f, 1.0f}, {80, -60}, {100, 60}}, "Cash", 28);
-  m.CustomizeCashTxt = ui::text(root, "CustomizeCashTxt", Place{{0.0f, 1.0f}, {170, -60}, {120, 60}}, "0", 38);
+  ui::panel(root, "CashBar", Place{{0.0f, 1.0f}, {150, -90}, {260, 84}}, glm::vec4(0.1f, 0.08f, 0.18f, 0.85f), false);
+  ui::text(root, "CashLabel", Place{{0.0f, 1.0f}, {80, -90}, {100, 60}}, "Cash", 28);
+  m.CustomizeCashTxt = ui::text(root, "CustomizeCashTxt", Place{{0.0f, 1.0f}, {170, -90}, {120, 60}}, "0", 38);
   m.CustomizeCashTxt->color = kGold;
-  menuButton(m, root, "GetCashButton", Place{{0.0f, 1.0f}, {245, -60}, {60, 60}}, "+", "GetCash", kGold);
+  menuButton(m, root, "GetCashButton", Place{{0.0f, 1.0f}, {245, -90}, {60, 60}}, "+", "GetCash", kGold);
   buildOverlays(m, root);
 }
 

@@ -15,6 +15,7 @@
 #include "content/assets/Palette.h"
 #include "content/assets/Sprites.h"
 #include "content/assets/Textures.h"
+#include "content/assets/TutorialClip.h"
 #include "level/EndingCutSceneEnbleCuting.h"
 #include "level/GameManager.h"
 #include "level/Instantiatescript.h"
@@ -32,6 +33,7 @@
 #include "platform/engine/Texture.h"
 #include "platform/engine/Timeline.h"
 #include "platform/engine/UI.h"
+#include "platform/engine/VideoClip.h"
 #include "platform/engine/VideoPlayer.h"
 #include "platform/engine/Reflection.h"
 #include "platform/packages/camerarig/CameraBrain.h"
@@ -128,7 +130,7 @@ engine::Camera* buildGameCamera(GameManager& gm, const glm::vec3& headAt) {
 }
 
 constexpr float kToolReach = 0.7f;     // camera distance a tool is held at, just before the face
-constexpr float kHandleRange = 0.09f;  // how near the head the handle counts as in range
+constexpr float kHandleRange = 0.11f;  // how near the head the handle counts as in range: the cheeks, from the plane the tool is held in
 
 // One tool: its model, its gauge and where it hangs.
 GameObject* buildTool(GameObject* carrier, const char* name, const assets::ToolMeshes& meshes, MoverScript* mover) {
@@ -268,9 +270,11 @@ void buildToolRig(GameManager& gm, engine::Camera* cam) {
   // How each tool is held: rest place (viewport x, y, distance), rest angles, finger offset, reach.
   // The rest distance matches the reach, so a tool taken from rest moves in the plane it
   // meets the face in; the rest place is low enough to be out of the head's range.
-  const glm::vec3 rest[core::ToolSlot::Count] = {{0.82f, 0.2f, kToolReach}, {0.82f, 0.2f, kToolReach},
-                                                 {0.8f, 0.22f, kToolReach}, {0.8f, 0.22f, kToolReach},
-                                                 {0.8f, 0.2f, kToolReach}};
+  // Low on the right, above the tool bar and below the Skip button on both the wide and the
+  // portrait screen, and out of range even on a portrait screen, where the head fills the width.
+  const glm::vec3 rest[core::ToolSlot::Count] = {{0.85f, 0.18f, kToolReach}, {0.85f, 0.18f, kToolReach},
+                                                 {0.85f, 0.18f, kToolReach}, {0.85f, 0.18f, kToolReach},
+                                                 {0.85f, 0.18f, kToolReach}};
   for (int s = 0; s < core::ToolSlot::Count; ++s) {
     core::Tool& t = gm.tools[std::size_t(s)];
     t.toolObject = buildTool(carrier, names[s], meshes[s], mover);
@@ -490,7 +494,9 @@ void buildSalon() {
   customer.body->getComponent<engine::MeshRenderer>()->setMaterial(gm->BodyMatt);
   gm->maskAnimator = gm->faceMaskObject->addComponent<engine::Animator>();
   for (int c = 0; c < assets::paletteSize(); ++c) gm->Colours.push_back(assets::hairColourMaterial(c));
-  gm->HairDemandsSprite = {assets::tattooObjectiveSprite(0), assets::hairSwatchSprite(0)};
+  // The demand beside the objective: ink for a tattoo (the objective shows the chosen design),
+  // a lock of hair for a colour.
+  gm->HairDemandsSprite = {assets::tattooDemandSprite(), assets::hairSwatchSprite(0)};
   // A white flash, then a soft dark fade, as the result comes up.
   gm->Transition = {transition::TransitionProfile{{1.0f, 1.0f, 1.0f, 1.0f}, 0.25f, 0.3f, 0.6f},
                     transition::TransitionProfile{{0.08f, 0.05f, 0.12f, 0.85f}, 0.2f, 0.0f, 0.5f}};
@@ -536,7 +542,9 @@ void buildSalon() {
 
   // What shows once a tattoo is chosen: a stencil hint on the play interface.
   GameObject* guide = ui::group(gm->gameCanvas.get(), "RequiredTattoGO", ui::Place{{0.5f, 1.0f}, {0, -170}, {500, 50}});
-  ui::text(guide, "Hint", ui::Place{{0.5f, 1.0f}, {0, -170}, {500, 50}}, "Paint over the stencil", 30);
+  // A dark band behind the words, so that they read over hair and skin alike.
+  ui::panel(guide, "Band", ui::Place{{0.5f, 1.0f}, {0, -170}, {440, 56}}, glm::vec4(0.1f, 0.08f, 0.18f, 0.75f), false);
+  ui::text(guide, "Hint", ui::Place{{0.5f, 1.0f}, {0, -170}, {500, 50}}, "Paint over the stencil", 32);
   guide->setActive(false);
 
   buildOpeningCutScene(*gm);
@@ -549,6 +557,7 @@ void buildSalon() {
   gm->tutorialvideo->isLooping = true;
   gm->tutorialvideo->setPictureSize(480, 360);
   gm->TutorialVideoClip = "TattooTutorial";
+  engine::VideoClip::add(gm->TutorialVideoClip, &assets::tutorialClip);  // made when first played
 
   // The authoring helper that places hair pieces at markers; it does nothing in play.
   GameObject* placer = GameObject::create("HairPlacer");

@@ -74,12 +74,14 @@ void buildUi(GameManager& gm, int tattooChoices, int paletteSize) {
   gm.LevelObjectiveImg = ui::panel(play, "LevelObjectiveImg", Place{{0.0f, 1.0f}, {75, -70}, {120, 120}},
                                    glm::vec4(1.0f), false);
   gm.HairDemandImg = ui::panel(play, "HairDemandImg", Place{{0.0f, 1.0f}, {200, -70}, {100, 100}}, glm::vec4(1.0f), false);
-  gm.progress = ui::slider(play, "progress", Place{{0.5f, 1.0f}, {40, -50}, {340, 36}}, 100.0f);
+  // The bar sits between the two pictures on the left and Pause on the right, also on a
+  // portrait screen only 720 units wide.
+  gm.progress = ui::slider(play, "progress", Place{{0.5f, 1.0f}, {65, -50}, {280, 36}}, 100.0f);
   ui::text(play, "RequiredLabel", Place{{0.5f, 1.0f}, {-40, -105}, {180, 40}}, "Target", 28);
   gm.requiredAccuracyText = ui::text(play, "requiredAccuracyText", Place{{0.5f, 1.0f}, {60, -105}, {90, 40}}, "0", 32);
   gm.currentAccuracyText = ui::text(play, "currentAccuracyText", Place{{0.5f, 1.0f}, {170, -105}, {110, 40}}, "0%", 32);
   gm.CurrentTattoText = ui::text(play, "CurrentTattoText", Place{{0.5f, 1.0f}, {170, -105}, {110, 40}}, "0", 32);
-  gm.CurrentTattoText->gameObject().addComponent<paint::ChangeCounterText>();
+  gm.CurrentTattoText->gameObject().addComponent<paint::ChangeCounterText>()->format = "{0}%";
   gm.CurrentTattoText->gameObject().setActive(false);
   control(gm, play, "PauseButton", Place{{1.0f, 1.0f}, {-70, -70}, {100, 100}}, "II", "LevelPause", kBlue);
   gm.finishButton = &control(gm, play, "finishButton", Place{{0.5f, 0.0f}, {0, 330}, {300, 110}}, "Finish", "Finish",

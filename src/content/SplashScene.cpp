@@ -5,6 +5,7 @@
 #include <glm/glm.hpp>
 
 #include "content/AdsController.h"
+#include "content/MessagePopUp.h"
 #include "content/QuitScene.h"
 #include "content/SoundController.h"
 #include "content/UiBuilder.h"
@@ -105,6 +106,7 @@ void SplashScene::build() {
   buildLoader();
   content::buildSoundController();
   content::buildAdsController();
+  content::buildPopUpManager();
   GameObject::create("StartupTimer")->addComponent<stopwatch>();
   GameObject::create("GraphicsManager")->addComponent<GraphicsManager>();
   buildFrameRate();

@@ -77,16 +77,17 @@ void MenuManager::start() {
 void MenuManager::CheckLevelLocking() {
   const int n = int(levelButtons.size());
   if (n == 0) return;
-  for (int i = 0; i <= unlockedLevels(n); ++i)
+  const int u = unlockedLevels(n);  // nothing changes it while the buttons are set
+  for (int i = 0; i <= u; ++i)
     for (int k = 1; k <= 3; ++k) showChild(levelButtons[std::size_t(i)], k, false);
-  for (int i = 1; i <= unlockedLevels(n) + 1 && i < n; ++i) {
-    if (unlockedLevels(n) < n - 1) {
+  for (int i = 1; i <= u + 1 && i < n; ++i) {
+    if (u < n - 1) {
       showChild(levelButtons[std::size_t(i)], 2, true);
       showChild(levelButtons[std::size_t(i)], 3, false);
     }
-    if (i <= unlockedLevels(n)) showChild(levelButtons[std::size_t(i)], 2, false);
+    if (i <= u) showChild(levelButtons[std::size_t(i)], 2, false);
   }
-  const engine::Ref<engine::GameObject>& highest = levelButtons[std::size_t(unlockedLevels(n))];
+  const engine::Ref<engine::GameObject>& highest = levelButtons[std::size_t(u)];
   if (auto* glint = highest ? highest->getComponent<shine::ShineEffect>() : nullptr) glint->setEnabled(true);
 }
 

@@ -6,6 +6,7 @@
 #include "decor/CustomizeScript.h"
 #include "decor/ShopItemsEnabled.h"
 #include "frontend/MenuManager.h"
+#include "frontend/Rating1.h"
 #include "frontend/SoundManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -150,8 +151,12 @@ void MenuManager::BufferAdCall1() {
 
 void MenuManager::Rate() {
   PlayTap();
-  // The rate-us panel opens its own visible part and hides its own cover as it is shown.
+  // The container shows the rate-us panel as the panel itself last left its parts.
   show(ratepanel, true);
+  if (Rating1* rating = Rating1::instance.get()) {
+    show(rating->ratePanel, true);
+    show(rating->loadingPanelForAd, false);
+  }
   if (AdsManager::instance) AdsManager::instance->HideBanner();
   ShowMREC();
 }
@@ -173,10 +178,14 @@ void MenuManager::MoreGames() {
 void MenuManager::GoToLink() {
   if (GoToMoreGame || GoToPrivacy) {
     // The publisher's links are settings of the ad controller and open through it.
-    engine::Log::info(std::string("MenuManager.GoToLink: ") + (GoToMoreGame ? "more games" : "privacy policy") +
-                      (AdsManager::instance ? "" : "; no ad controller holds the link, nothing opened"));
+    const bool moreGames = GoToMoreGame;
     GoToMoreGame = false;
     GoToPrivacy = false;
+    if (AdsManager* ads = AdsManager::instance.get())
+      moreGames ? ads->MoreGames() : ads->PrivacyPolicy();
+    else
+      engine::Log::info(std::string("MenuManager.GoToLink: no ad controller holds the ") +
+                        (moreGames ? "more-games" : "privacy-policy") + " link; nothing opened");
   }
   CloseExternalLinkPanel();
 }
@@ -186,7 +195,10 @@ void MenuManager::CloseExternalLinkPanel() {
   show(ExternalLinkPanel, false);
 }
 
-// The medium rectangle joins the ad controller's entry points with its format; until then
-// the dialogs open without it.
-void MenuManager::ShowMREC() const {}
-void MenuManager::HideMREC() const {}
+void MenuManager::ShowMREC() const {
+  if (AdsManager::instance) AdsManager::instance->ShowMREC();
+}
+
+void MenuManager::HideMREC() const {
+  if (AdsManager::instance) AdsManager::instance->HideMREC();
+}

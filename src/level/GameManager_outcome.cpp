@@ -16,6 +16,7 @@
 #include "platform/engine/Renderer.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/UI.h"
+#include "platform/packages/painting/ChangeCounterText.h"
 #include "platform/services/CrashReporter.h"
 
 using switches::holds;
@@ -220,6 +221,10 @@ void GameManager::SkipLevel() {
     if (CurrentTattoText) {
       CurrentTattoText->gameObject().setActive(true);
       CurrentTattoText->text = engine::reflect::formatNumber(currentScore);
+      // The painted share no longer counts: its counter must not write over the skip's share,
+      // which the result panel shows.
+      if (auto* painted = CurrentTattoText->gameObject().getComponent<paint::ChangeCounterText>())
+        painted->setEnabled(false);
     }
     if (currentAccuracyText) currentAccuracyText->gameObject().setActive(false);
   } else {

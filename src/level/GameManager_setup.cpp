@@ -14,6 +14,7 @@
 #include "platform/engine/Renderer.h"
 #include "platform/engine/Template.h"
 #include "platform/engine/UI.h"
+#include "platform/services/CrashReporter.h"
 
 using switches::holds;
 using switches::show;
@@ -100,6 +101,8 @@ engine::Routine GameManager::ShopLoad() {
     ShowRequiredLook1();
   }
 
+  // The demand picture shows only on a level that has one: a blank card says nothing.
+  if (HairDemandImg) HairDemandImg->gameObject().setActive(HairDemandImg->sprite != nullptr);
   IsShopLoad = true;
   show(LoadingScenedataIamge, false);
 }
@@ -117,6 +120,9 @@ void GameManager::InitializeLevel() {
   if (LevelObjectiveImg) LevelObjectiveImg->sprite = lvl.ObjectiveSpriteForCutting_Mask;
   targetScore = lvl.requiredPercentage;
   if (requiredAccuracyText) requiredAccuracyText->text = std::to_string(targetScore);
+  // A tattoo's target counts only once its tool is taken up, but the player sees it from the start.
+  if (requiredAccuracyText && lvl.selectLevelType == LevelType::Tattoo)
+    requiredAccuracyText->text = std::to_string(lvl.requiredTattoPercentage);
   UpdateCurrentAccuracyText();
   show(finishButton, false);
   if (BodyMatt) BodyMatt->setMainTexture(lvl.bodyTexture);
@@ -183,6 +189,7 @@ void GameManager::InitializeLevel() {
 
 // Shows the score as a whole percentage.
 void GameManager::UpdateCurrentAccuracyText() {
+  crumb("UpdateCurrentAccuracyText_1");
   if (currentAccuracyText) currentAccuracyText->text = std::to_string(int(currentScore)) + "%";
 }
 

@@ -6,6 +6,14 @@
 
 void RunAnimationAuto::start() {
   animator = gameObject().getComponent<engine::Animator>();
+  started_ = true;
+  startRoutine(AnimationDelay());
+}
+
+void RunAnimationAuto::onEnable() {
+  if (!started_) return;
+  // Switching the component alone off and on leaves its loop running: never two at once.
+  stopAllRoutines();
   startRoutine(AnimationDelay());
 }
 

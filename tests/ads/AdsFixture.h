@@ -10,6 +10,8 @@
 #include "../frontend/FrontendFixture.h"
 #include "ads/AdsManager.h"
 #include "content/AdsController.h"
+#include "content/MessagePopUp.h"
+#include "platform/engine/UI.h"
 #include "platform/device/Network.h"
 #include "platform/device/WallClock.h"
 #include "platform/services/CrashReporter.h"
@@ -27,7 +29,10 @@ protected:
     FrontendTest::SetUp();
     device::WallClock::setSource([this] { return unixNow; });
     freshServices();
-    addScene("Start", [] { content::buildAdsController(); }, 0);
+    addScene("Start", [] {
+      content::buildAdsController();
+      content::buildPopUpManager();
+    }, 0);
   }
   void TearDown() override {
     FrontendTest::TearDown();
@@ -86,6 +91,11 @@ protected:
   }
   static engine::Prefs& prefs() { return engine::Prefs::instance(); }
   static bool on(const engine::Ref<engine::GameObject>& o) { return o && o->activeInHierarchy(); }
+  // Presses the button on `o` as a finger would.
+  static void tapButton(const engine::Ref<engine::GameObject>& o) {
+    ASSERT_TRUE(on(o));
+    o->getComponent<engine::Button>()->click();
+  }
 
   std::int64_t unixNow = 1767225600;  // the phone's calendar: 2026-01-01 00:00:00 UTC
 };

@@ -12,6 +12,7 @@
 #include "platform/engine/ParticleSystem.h"
 #include "platform/engine/Reflection.h"
 #include "platform/engine/Texture.h"
+#include "platform/engine/VideoClip.h"
 #include "platform/engine/VideoPlayer.h"
 
 using engine::Animation;
@@ -65,6 +66,17 @@ engine::reflect::Arg numberArg(double number) {
 
 class MediaTest : public EngineTest {
 protected:
+  // The clips the video tests name, four pictures each.
+  MediaTest() {
+    for (const char* name : {"tutorial", "TutorialVideoClip"})
+      engine::VideoClip::add(name, [name] {
+        auto clip = std::make_shared<engine::VideoClip>();
+        clip->name = name;
+        for (int i = 0; i < 4; ++i) clip->pictures.push_back(std::make_shared<engine::Texture>(name + std::to_string(i), 2, 2));
+        return clip;
+      });
+  }
+  ~MediaTest() override { engine::VideoClip::clear(); }
   void quarters(int n) { step(n, kQuarter); }
 };
 
@@ -493,6 +505,34 @@ TEST_F(MediaTest, VideoCallsTheLoopPointAtTheEndOfEachPass) {
     EXPECT_DOUBLE_EQ(video->time(), c.timeAfter);
     GameObject::destroy(&video->gameObject(), true);  // its callback counts into this case only
   }
+}
+
+TEST_F(MediaTest, AClipNameSelectsItsPicturesAndAnUnknownOneShowsNothing) {
+  auto* video = GameObject::create("tutorialvideo")->addComponent<VideoPlayer>();
+  video->clipName = "TutorialVideoClip";
+  video->length = 1.0;
+  video->targetTexture = std::make_shared<engine::RenderTexture>(64, 64, 0);
+  ASSERT_TRUE(video->play());
+  ASSERT_TRUE(video->picture());
+  EXPECT_EQ((*video->picture())->name(), "TutorialVideoClip0");
+  quarters(3);  // frame 22 of 30, just short of three quarters: the third of four pictures
+  EXPECT_EQ((*video->picture())->name(), "TutorialVideoClip2");
+
+  const std::size_t since = engine::Log::nextSerial();
+  video->stop();
+  video->clipName = "BlooperReel";
+  const std::uint32_t version = video->targetTexture->version;
+  EXPECT_FALSE(video->play());
+  video->prepare();
+  EXPECT_FALSE(video->play());
+  quarters(2);
+  EXPECT_FALSE(video->isPlaying());
+  EXPECT_FALSE(video->picture());
+  EXPECT_EQ(video->targetTexture->version, version) << "no frame reaches the render texture";
+  int lines = 0;
+  for (const engine::LogLine& line : engine::Log::lines())
+    lines += line.serial >= since && line.text.find("no video clip \"BlooperReel\"") != std::string::npos;
+  EXPECT_EQ(lines, 1);
 }
 
 TEST_F(MediaTest, VideoPausesResumesAndReplaysAfterItsEnd) {

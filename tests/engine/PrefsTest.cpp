@@ -307,6 +307,8 @@ TEST_F(PrefsTest, DamagedStoreIsSetAsideAndReplacedByAFreshOne) {
                    "CREATE TABLE prefs(key TEXT, kind INTEGER, value);"
                    "INSERT INTO prefs VALUES('a', 0, 1);");
        }},
+      {"store whose integrity check fails as a plain error (found by the fuzzer)",
+       [](const fs::path& p) { writeAll(p, readAll(SALON_TESTS_DIR "/../fuzz/corpus/prefs/integrity-check-error.db")); }},
       {"row of unknown kind",
        [](const fs::path& p) {
          makeBigStore(p);

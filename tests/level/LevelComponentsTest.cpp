@@ -64,6 +64,14 @@ TEST_F(LevelComponents, IdleLoopSitsWatchesTalksEveryThreeSecondsAndFreezesWithT
   engine.time().timeScale = 1.0f;
   runFor(3.0);
   EXPECT_EQ(pose(), "sit");
+  // Hidden (set-up hides the customer) and shown again, the loop goes on from the start.
+  go->setActive(false);
+  runFor(4.0);
+  go->setActive(true);
+  step();
+  EXPECT_EQ(pose(), "sit");
+  runFor(3.0);
+  EXPECT_EQ(pose(), "watch");
 }
 
 TEST_F(LevelComponents, EndingShowsTheCustomerOfTheStoredLevelAndSurvivesABadIndex) {

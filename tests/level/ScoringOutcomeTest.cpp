@@ -138,6 +138,9 @@ TEST_F(SalonTest, SkippedLevelsFinishAtOnceAndPayInFull) {
   runFor(2.3);
   EXPECT_TRUE(on(tattoo.completePanel));
   EXPECT_EQ(pref(PrefKeys::Cash), 1000);
+  // The tattoo tool was never taken up: the result still shows the required share.
+  EXPECT_EQ(tattoo.currentAccuracyFinishText->text, "65");
+  EXPECT_EQ(tattoo.requiredAccuracyFinishText->text, "65");
 }
 
 TEST_F(SalonTest, CompletionUnlocksOnlyTheHighestLevelAndCapsAtTheLast) {
@@ -222,7 +225,8 @@ TEST_F(SalonTest, BreadcrumbsMarkTheScoringAndFinishSteps) {
   gm.ObjectFound(gm.level().shouldBeDisabled[0].get());
   gm.Finish();
   std::vector<std::string> recent(reporter.crumbs().end() - long(reporter.written() - before), reporter.crumbs().end());
-  EXPECT_THAT(recent, ::testing::ElementsAre("UpdateScore_1", "UpdateScore_11", "UpdateScore_12", "FinishLevel_1",
-                                             "AllToolsOff_1", "AllToolsOff_2", "delayTransition_1",
-                                             "delayTransition_2", "delayTransition_5"));
+  EXPECT_THAT(recent, ::testing::ElementsAre("UpdateCurrentAccuracyText_1", "UpdateScore_1", "UpdateScore_11",
+                                             "UpdateScore_12", "FinishLevel_1", "AllToolsOff_1", "AllToolsOff_2",
+                                             "delayTransition_1", "UpdateCurrentAccuracyText_1", "delayTransition_2",
+                                             "delayTransition_5"));
 }

@@ -146,6 +146,7 @@ TEST_F(RemoteFolder, NetworkRoadAnswersFailsOnSilenceAndOnGarbage) {
       {"sends garbage", LoopbackServer::Mode::Answer, "\x01\x02 not http at all \xff\r\n\r\n", FetchStatus::Failure},
       {"sends a broken body", LoopbackServer::Mode::Answer, LoopbackServer::http("{\"parameters\": [1, 2"), FetchStatus::Failure},
       {"refuses", LoopbackServer::Mode::Answer, LoopbackServer::http("nope", 500), FetchStatus::Failure},
+      {"sends a huge answer", LoopbackServer::Mode::Answer, LoopbackServer::http(std::string(3 << 20, ' ')), FetchStatus::Failure},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

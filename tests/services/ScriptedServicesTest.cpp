@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "platform/engine/Time.h"
 #include "platform/services/FakeDependencyCheck.h"
 #include "platform/services/FakeRemoteConfig.h"
+#include "platform/services/LocalDependencyCheck.h"
 #include "platform/services/ScriptedMediation.h"
 
 using namespace services;
@@ -166,4 +168,18 @@ TEST(ScriptedServices, BannerIsShowingOnlyWhenLoadedAndVisible) {
   EXPECT_EQ(paid, 1);
   ads.hide(AdFormat::Banner, "banner-1");
   EXPECT_FALSE(ads.showing(AdFormat::Banner));
+}
+
+TEST(LocalServices, DependencyCheckNeedsAWritableDataFolder) {
+  Frames frames;
+  const std::string writable = ::testing::TempDir();
+  for (const auto& [folder, expected] : {std::pair{writable, DependencyStatus::Available},
+                                         std::pair{writable + "/no-such-folder", DependencyStatus::Denied}}) {
+    LocalDependencyCheck check(folder, frames.serviceQueue());
+    std::optional<DependencyStatus> answer;
+    check.checkAndFixDependencies([&](DependencyStatus s) { answer = s; });
+    EXPECT_FALSE(answer.has_value());
+    frames.frame();
+    EXPECT_EQ(answer, expected) << folder;
+  }
 }

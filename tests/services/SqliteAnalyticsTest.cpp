@@ -80,6 +80,13 @@ TEST_F(AnalyticsFolder, EveryFormOfEventComesBackWithItsParametersInOrderAndType
   const std::vector<LoggedEvent> later = analytics.eventsAfter(events.back().id);
   ASSERT_EQ(later.size(), 1u);
   EXPECT_EQ(later[0].name, "ad_banner_clicked");
+
+  // A burst larger than the queue's first block of memory comes back whole and in order.
+  const std::string longText(300, 'z');
+  for (int i = 0; i < 2000; ++i) analytics.logEvent("burst", "n", std::to_string(i) + longText);
+  const std::vector<LoggedEvent> burst = analytics.eventsAfter(later[0].id);
+  ASSERT_EQ(burst.size(), 2000u);
+  EXPECT_EQ(std::get<std::string>(burst[1999].parameters[0].value), "1999" + longText);
 }
 
 TEST_F(AnalyticsFolder, EventsOfEarlierRunsStayAndADamagedDatabaseIsSetAside) {

@@ -120,4 +120,30 @@ std::shared_ptr<engine::Sprite> maskObjectiveSprite() {
   });
 }
 
+std::shared_ptr<engine::Sprite> starSprite(bool filled) {
+  return cachedSprite(filled ? "star_filled" : "star_empty", [filled] {
+    Canvas c(filled ? "star_filled" : "star_empty", kSpriteSize);
+    const auto star = [](const glm::vec2& p) { return sdf::star(p, 5, 0.95f, 0.42f); };
+    c.fill(star, filled ? glm::vec4(0.98f, 0.75f, 0.2f, 1.0f) : glm::vec4(0.45f, 0.43f, 0.5f, 1.0f));
+    return c;
+  });
+}
+
+std::shared_ptr<engine::Sprite> tattooDemandSprite() {
+  return cachedSprite("demand_tattoo", [] {
+    Canvas c = card("demand_tattoo");
+    // A drop of ink falling from a needle's tip.
+    c.fill([](const glm::vec2& p) { return sdf::segment(p, {0.0f, 0.75f}, {0.0f, 0.28f}, 0.05f); },
+           {0.55f, 0.58f, 0.62f, 1.0f}, Canvas::Area{{-0.1f, 0.2f}, {0.1f, 0.82f}});
+    const std::vector<glm::vec2> tip{{-0.16f, 0.02f}, {0.16f, 0.02f}, {0.0f, 0.3f}};
+    const auto drop = [tip](const glm::vec2& p) {
+      return glm::min(sdf::circle(p - glm::vec2(0.0f, -0.28f), 0.36f), sdf::polygon(p, tip) - 0.12f);
+    };
+    c.fill(drop, {0.16f, 0.14f, 0.32f, 1.0f}, Canvas::Area{{-0.42f, -0.68f}, {0.42f, 0.35f}});
+    c.fill([](const glm::vec2& p) { return sdf::circle(p - glm::vec2(-0.12f, -0.18f), 0.08f); }, {0.5f, 0.48f, 0.7f, 1.0f},
+           around({-0.12f, -0.18f}, 0.1f));
+    return c;
+  });
+}
+
 }  // namespace assets

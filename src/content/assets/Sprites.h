@@ -19,5 +19,9 @@ std::shared_ptr<engine::Sprite> hairSwatchSprite(int colour);
 std::shared_ptr<engine::Sprite> cutObjectiveSprite();
 // A face under a clay mask with cucumber slices: the objective of a mask level.
 std::shared_ptr<engine::Sprite> maskObjectiveSprite();
+// A rating star, gold when `filled`, grey when not.
+std::shared_ptr<engine::Sprite> starSprite(bool filled);
+// A drop of ink from a needle: what a tattoo level asks for, beside the chosen design.
+std::shared_ptr<engine::Sprite> tattooDemandSprite();
 
 }  // namespace assets

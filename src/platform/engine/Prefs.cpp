@@ -22,10 +22,27 @@ constexpr int kSchemaVersion = 1;
 // How long a save waits for a lock held elsewhere.
 constexpr int kBusyTimeoutMs = 250;
 
-// True when an SQLite result code means the file itself is unusable.
+// True when an SQLite result code means the file itself is unusable: every failure except
+// those of the surroundings (a folder or file that cannot be opened or written, a lock held
+// elsewhere, a full disk, no memory). A damaged file can also fail as a plain error ("SQL
+// logic error" from its integrity check), which must not leave the game unsaved for ever.
 bool isDamage(int rc) {
-  const int primary = rc & 0xff;
-  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+  switch (rc & 0xff) {
+    case SQLITE_OK:
+    case SQLITE_CANTOPEN:
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_READONLY:
+    case SQLITE_IOERR:
+    case SQLITE_NOMEM:
+    case SQLITE_FULL:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+    case SQLITE_INTERRUPT:
+      return false;
+    default:
+      return true;
+  }
 }
 
 // Runs one statement and steps it to completion, returning the result code.

@@ -8,6 +8,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Reflection.h"
 #include "platform/engine/Texture.h"
+#include "platform/engine/VideoClip.h"
 
 namespace engine {
 
@@ -42,10 +43,22 @@ void VideoPlayer::lateUpdate() {
 }
 
 void VideoPlayer::prepare() {
+  clip_ = nullptr;
+  prepared_ = false;
   if (clipName.empty() && url.empty()) {
     Log::error("VideoPlayer on " + gameObject().name() + ": no clip or url to play");
     return;
   }
+  clip_ = clipName.empty() ? nullptr : VideoClip::find(clipName);
+  if (!clip_) {
+    // Said once per name: play() and prepare() are often called together.
+    const std::string wanted = clipName.empty() ? url : clipName;
+    if (missingName_ != wanted)
+      Log::error("VideoPlayer on " + gameObject().name() + ": no video clip \"" + wanted + "\"; nothing is shown");
+    missingName_ = wanted;
+    return;
+  }
+  missingName_.clear();
   prepared_ = true;
 }
 
@@ -88,6 +101,14 @@ std::int64_t VideoPlayer::frame() const {
   const std::int64_t count = frameCount();
   if (count == 0) return 0;
   return std::clamp(std::int64_t(std::floor(time_ * frameRate + 1e-9)), std::int64_t(0), count - 1);
+}
+
+const std::shared_ptr<Texture>* VideoPlayer::picture() const {
+  if (!prepared_ || !clip_ || clip_->pictures.empty()) return nullptr;
+  const std::int64_t count = std::max<std::int64_t>(frameCount(), 1);
+  const auto pictures = std::int64_t(clip_->pictures.size());
+  const std::int64_t index = std::clamp(frame() * pictures / count, std::int64_t(0), pictures - 1);
+  return &clip_->pictures[std::size_t(index)];
 }
 
 void VideoPlayer::reachLoopPoint() {

@@ -10,10 +10,13 @@
 namespace engine {
 
 class RenderTexture;
+class Texture;
+class VideoClip;
 
-// Plays a video clip into a render texture (the tattoo tutorial). The picture itself is the
-// front end's business; this keeps the clock, the frame shown and the end-of-pass callbacks.
-// Playback advances in game time.
+// Plays a registered video clip into a render texture (the tattoo tutorial): `clipName`
+// selects the clip, whose pictures are spread over the pass; a name with no clip logs one
+// line and plays nothing. Drawing the picture is the front end's business; this keeps the
+// clock, the frame shown and the end-of-pass callbacks. Playback advances in game time.
 class VideoPlayer : public Behaviour {
 public:
   std::string clipName;                          // video asset played
@@ -51,6 +54,8 @@ public:
   std::int64_t frame() const;
   // Frames in one pass.
   std::int64_t frameCount() const;
+  // The clip's picture for the frame shown; null when nothing is prepared.
+  const std::shared_ptr<Texture>* picture() const;
 
 private:
   // Runs every end-of-pass callback once.
@@ -58,6 +63,8 @@ private:
   // Tells the target texture when the frame shown changed.
   void showFrame();
 
+  std::shared_ptr<const VideoClip> clip_;  // the clip prepared, null when none
+  std::string missingName_;        // the clip name last reported missing, so it is said once
   int width_ = 0;                  // picture width, pixels
   int height_ = 0;                 // picture height, pixels
   bool prepared_ = false;          // the clip is ready to show

@@ -181,7 +181,9 @@ bool LocalMediation::click(std::optional<AdFormat> format) {
 }
 
 bool LocalMediation::reward() {
-  if (!onScreen_ || onScreen_->format != AdFormat::Rewarded) return false;
+  // An ad pays its reward once, whoever says it was watched to the end.
+  if (!onScreen_ || onScreen_->format != AdFormat::Rewarded || onScreen_->rewarded) return false;
+  onScreen_->rewarded = true;
   const OnScreen watched = *onScreen_;
   queue_->post([this, watched] {
     events(AdFormat::Rewarded).rewardReceived.emit(watched.info.adUnitId, AdReward{}, watched.info);
@@ -211,6 +213,19 @@ std::string LocalMediation::viewExtra(AdFormat format, const std::string& adUnit
   if (!u) return {};
   const auto it = u->extras.find(key);
   return it == u->extras.end() ? std::string() : it->second;
+}
+
+std::optional<LocalMediation::ShownAd> LocalMediation::shownAd(AdFormat format) const {
+  if (isFullScreen(format)) {
+    if (!onScreen_ || onScreen_->format != format) return std::nullopt;
+    return ShownAd{&onScreen_->info, AdViewPosition::Centered, AdColor{}, false};
+  }
+  for (const auto& [id, u] : units_[index(format)]) {
+    if (!(u.created && u.visible && u.state == UnitState::Ready)) continue;
+    const auto adaptive = u.extras.find("adaptive_banner");
+    return ShownAd{&u.info, u.position, u.background, adaptive != u.extras.end() && adaptive->second == "true"};
+  }
+  return std::nullopt;
 }
 
 const LocalMediation::Unit* LocalMediation::findUnit(AdFormat format, const std::string& adUnitId) const {

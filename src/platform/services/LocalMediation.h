@@ -49,7 +49,7 @@ public:
   // The player taps the full-screen ad on screen, else the visible ad view of `format` (or
   // the first visible one); false when there is nothing to tap.
   bool click(std::optional<AdFormat> format = std::nullopt);
-  // The rewarded ad on screen earns its reward; false when none is on screen.
+  // The rewarded ad on screen earns its reward; false when none is on screen or it already has.
   bool reward();
   // The full-screen ad on screen fails to display and goes away; false when none is.
   bool failDisplay();
@@ -62,6 +62,17 @@ public:
   std::string viewExtra(AdFormat format, const std::string& adUnitId, const std::string& key) const;
   // Loads asked for so far, per format.
   std::size_t loadsRequested(AdFormat format) const { return loads_[index(format)]; }
+
+  // An ad as the player sees it on screen, for a front end that draws the ads itself.
+  struct ShownAd {
+    const AdInfo* info = nullptr;                             // what is showing; valid until the mediation next changes
+    AdViewPosition position = AdViewPosition::BottomCenter;   // ad views: where on the screen
+    AdColor background;                                       // ad views: the colour behind
+    bool adaptive = false;                                    // ad views: spans the screen's width
+  };
+  // The full-screen ad on screen when it is of `format`, else the visible loaded ad view of
+  // `format`; none when no such ad shows.
+  std::optional<ShownAd> shownAd(AdFormat format) const;
 
 protected:
   // How the next load of `format` turns out; none parks it until `resolveParked`.
@@ -92,6 +103,7 @@ private:
   struct OnScreen {
     AdFormat format = AdFormat::Interstitial;  // its format
     AdInfo info;                               // what it is
+    bool rewarded = false;                     // its reward was earned (once per ad)
   };
 
   static std::size_t index(AdFormat f) { return static_cast<std::size_t>(f); }

@@ -72,7 +72,8 @@ void LocalRemoteConfig::fetch(double cacheExpirationSeconds, FetchDone done) {
   const double now = queue_->now();
   if (!inFlight_ && lastSuccess_ && cacheExpirationSeconds > 0 && now - *lastSuccess_ < cacheExpirationSeconds) {
     // A fresh enough fetch already succeeded: answer from it.
-    if (done) queue_->post([this, done = std::move(done)] { done(status_); });
+    status_ = FetchStatus::Success;
+    if (done) queue_->post([done = std::move(done)] { done(FetchStatus::Success); });
     return;
   }
   if (done) waiting_.push_back(std::move(done));

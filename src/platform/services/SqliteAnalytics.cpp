@@ -113,20 +113,16 @@ sqlite3* SqliteAnalytics::openWriter() {
 void SqliteAnalytics::logEvent(std::string_view name, std::span<const EventParameter> parameters) {
   const double now = settings_.wallClock();
   std::unique_lock lock(mutex_);
-  if (queued_ >= settings_.maxQueued) {
+  if (queue_.count() >= settings_.maxQueued) {
     ++dropped_;
     const bool warn = !std::exchange(warnedFull_, true);
     lock.unlock();
     if (warn) Log::error("Analytics: the event queue is full; new events are dropped until the disk catches up");
     return;
   }
-  if (queued_ == queue_.size()) queue_.emplace_back();
-  Queued& q = queue_[queued_++];
-  q.time = now;
-  q.name.assign(name);
-  q.parameters.assign(parameters.begin(), parameters.end());
+  queue_.append(now, name, parameters);
   ++queuedSerial_;
-  const bool wake = queued_ == settings_.wakeBatch;
+  const bool wake = queue_.count() == settings_.wakeBatch;
   lock.unlock();
   if (wake) wake_.notify_one();
 }
@@ -142,28 +138,29 @@ void SqliteAnalytics::flush() {
 
 void SqliteAnalytics::run() {
   const auto interval = std::chrono::duration<double>(settings_.commitIntervalSeconds);
-  std::vector<Queued> batch;
+  EventBuffer batch;
   std::unique_lock lock(mutex_);
   while (true) {
-    wake_.wait_for(lock, interval, [&] { return stopping_ || flushWanted_ || queued_ >= settings_.wakeBatch; });
+    wake_.wait_for(lock, interval, [&] { return stopping_ || flushWanted_ || queue_.count() >= settings_.wakeBatch; });
     const bool last = stopping_;
     flushWanted_ = false;
     // Trade buffers: the main thread goes on logging into the one just written.
+    batch.clear();
     batch.swap(queue_);
-    const std::size_t count = std::exchange(queued_, 0);
+    const std::size_t count = batch.count();
     const std::uint64_t serial = queuedSerial_;
     if (warnedFull_ && count < settings_.maxQueued / 2) warnedFull_ = false;
     lock.unlock();
-    const std::uint64_t done = count > 0 && write(batch, count) ? count : 0;
+    const std::uint64_t done = count > 0 && write(batch) ? count : 0;
     lock.lock();
     committed_ += done;
     writtenSerial_ = serial;
     written_.notify_all();
-    if (last && queued_ == 0) return;
+    if (last && queue_.count() == 0) return;
   }
 }
 
-bool SqliteAnalytics::write(const std::vector<Queued>& batch, std::size_t count) {
+bool SqliteAnalytics::write(const EventBuffer& batch) {
   if (!writer_) return false;
   sqlite3_stmt* insert = nullptr;
   if (sqlite3_prepare_v2(writer_, "INSERT INTO events(time, session, name, parameters) VALUES(?,?,?,?)", -1, &insert,
@@ -172,17 +169,17 @@ bool SqliteAnalytics::write(const std::vector<Queued>& batch, std::size_t count)
     return false;
   }
   bool ok = sqlite3_exec(writer_, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
-  std::string parameters;
-  for (std::size_t i = 0; i < count && ok; ++i) {
-    const Queued& q = batch[i];
-    parameters = encode(q.parameters);
-    sqlite3_bind_double(insert, 1, q.time);
+  std::string encoded;
+  batch.forEach([&](double time, std::string_view name, const std::vector<EventParameter>& parameters) {
+    if (!ok) return;
+    encoded = encode(parameters);
+    sqlite3_bind_double(insert, 1, time);
     sqlite3_bind_text(insert, 2, session_.data(), static_cast<int>(session_.size()), SQLITE_STATIC);
-    sqlite3_bind_text(insert, 3, q.name.data(), static_cast<int>(q.name.size()), SQLITE_STATIC);
-    sqlite3_bind_text(insert, 4, parameters.data(), static_cast<int>(parameters.size()), SQLITE_STATIC);
+    sqlite3_bind_text(insert, 3, name.data(), static_cast<int>(name.size()), SQLITE_STATIC);
+    sqlite3_bind_text(insert, 4, encoded.data(), static_cast<int>(encoded.size()), SQLITE_STATIC);
     ok = sqlite3_step(insert) == SQLITE_DONE;
     sqlite3_reset(insert);
-  }
+  });
   sqlite3_finalize(insert);
   if (ok) ok = sqlite3_exec(writer_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
   if (!ok) {

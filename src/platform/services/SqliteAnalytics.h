@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/services/Analytics.h"
+#include "platform/services/EventBuffer.h"
 
 struct sqlite3;
 
@@ -52,19 +53,12 @@ public:
   static std::string newSessionId();
 
 private:
-  // One event waiting for the worker.
-  struct Queued {
-    double time = 0.0;                       // Unix time logged
-    std::string name;                        // event name
-    std::vector<EventParameter> parameters;  // in order
-  };
-
   // Opens (or sets aside and recreates) the database; null when even that fails.
   sqlite3* openWriter();
   // The worker's loop: wait, swap the queue out, write it in one transaction.
   void run();
-  // Writes the first `count` events of a batch; false when the database refused them.
-  bool write(const std::vector<Queued>& batch, std::size_t count);
+  // Writes a batch in one transaction; false when the database refused it.
+  bool write(const EventBuffer& batch);
 
   std::string path_;                    // database file
   std::string session_;                 // this run's session id
@@ -75,10 +69,7 @@ private:
   mutable std::mutex mutex_;            // guards everything below
   std::condition_variable wake_;        // wakes the worker
   std::condition_variable written_;     // tells flush a batch is in
-  // Logged, not yet taken by the worker: the first queued_ slots. Slots are reused, never
-  // freed, so after the first batches logging copies into strings that already have room.
-  std::vector<Queued> queue_;
-  std::size_t queued_ = 0;              // slots of queue_ in use
+  EventBuffer queue_;                   // logged, not yet taken by the worker
   std::uint64_t queuedSerial_ = 0;      // events queued so far
   std::uint64_t writtenSerial_ = 0;     // events the worker has finished with
   std::uint64_t committed_ = 0;         // events committed

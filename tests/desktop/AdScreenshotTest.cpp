@@ -1,0 +1,109 @@
+// The ads as the window game draws them, under Xvfb: the game plays on the simulated ad
+// network, writes a screenshot, and the picture is looked at where each ad belongs.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <stb_image.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+#ifdef SALON_DESKTOP_EXE
+
+constexpr int kNoWindow = 3;  // salon's exit code when it finds no display
+
+// A decoded screenshot, rows from the top.
+struct Shot {
+  int width = 0, height = 0;       // pixels
+  std::vector<unsigned char> rgb;  // three bytes a pixel
+  std::string output;              // what salon printed
+
+  const unsigned char* at(int x, int y) const { return &rgb[(std::size_t(y) * std::size_t(width) + std::size_t(x)) * 3]; }
+  // Share of the pixels in the box (pixels, right and bottom excluded) that pass `test`.
+  template <class Test>
+  double share(int x0, int y0, int x1, int y1, Test test) const {
+    int hits = 0, all = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x, ++all) hits += test(at(x, y)) ? 1 : 0;
+    return all ? double(hits) / all : 0.0;
+  }
+};
+
+// Plays salon in a window under Xvfb with `args` and reads its screenshot; an empty picture
+// (and a skip) when the machine has no way to open a window.
+Shot play(const std::string& name, const std::string& args) {
+  Shot shot;
+  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) return shot;
+  const fs::path dir = fs::temp_directory_path() / ("salon-ads-" + std::to_string(getpid())) / name;
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const fs::path png = dir / "shot.png", log = dir / "salon.log";
+  const std::string command = std::string("SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s \"-screen 0 1280x720x24\" '") +
+                              SALON_DESKTOP_EXE + "' --fresh --seed 1 --data-dir '" + (dir / "data").string() +
+                              "' --screenshot '" + png.string() + "' " + args + " >'" + log.string() + "' 2>&1";
+  const int status = std::system(command.c_str());
+  const int exitCode = status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::ifstream in(log);
+  std::stringstream text;
+  text << in.rdbuf();
+  shot.output = text.str();
+  if (exitCode == kNoWindow) return shot;
+  EXPECT_EQ(exitCode, 0) << shot.output;
+  int channels = 0;
+  if (unsigned char* data = stbi_load(png.string().c_str(), &shot.width, &shot.height, &channels, 3)) {
+    shot.rgb.assign(data, data + std::size_t(shot.width) * std::size_t(shot.height) * 3);
+    stbi_image_free(data);
+  }
+  std::error_code ec;
+  if (exitCode == 0 && shot.width > 0) fs::remove_all(dir.parent_path(), ec);
+  return shot;
+}
+
+bool black(const unsigned char* c) { return c[0] < 16 && c[1] < 16 && c[2] < 16; }
+// The light paper of a test ad's picture.
+bool paper(const unsigned char* c) { return c[0] > 235 && c[1] > 235 && c[2] > 225; }
+
+TEST(DesktopAds, TheMenusBannerSitsOnItsBlackStripAtTheBottom) {
+  // A small phone-shaped window: a phone point is one pixel, so the strip is 56 pixels high
+  // and the banner's picture 320 x 50 in its middle.
+  const Shot shot = play("banner", "--size 360x640 --frames 900");
+  if (shot.width == 0) GTEST_SKIP() << "no window to play in: " << shot.output;
+  ASSERT_EQ(shot.width, 360);
+  ASSERT_EQ(shot.height, 640);
+  const int top = 640 - 56;
+  EXPECT_GT(shot.share(0, top + 2, 16, 640, black), 0.95) << "the strip's ends are not black";
+  EXPECT_GT(shot.share(344, top + 2, 360, 640, black), 0.95);
+  EXPECT_GT(shot.share(24, top + 6, 336, 640 - 6, paper), 0.5) << "no banner picture on the strip";
+  // Above the strip is the menu, not the ad.
+  EXPECT_LT(shot.share(0, top - 40, 360, top - 4, black), 0.5);
+  EXPECT_LT(shot.share(0, 0, 360, top - 4, paper), 0.05);
+}
+
+TEST(DesktopAds, ComingBackToTheGameShowsAFullScreenAppOpenAdWithItsCloseControl) {
+  // The player steps away in the menu and comes back: the ad loads behind the cover and fills
+  // the screen, the banner out of its way.
+  const Shot shot = play("appopen", "--size 360x640 --away-at 900 --frames 1080");
+  if (shot.width == 0) GTEST_SKIP() << "no window to play in: " << shot.output;
+  ASSERT_EQ(shot.width, 360);
+  const auto teal = [](const unsigned char* c) { return c[0] < 40 && c[1] > 55 && c[1] < 95 && c[2] > 70 && c[2] < 105; };
+  const auto white = [](const unsigned char* c) { return c[0] > 230 && c[1] > 230 && c[2] > 230; };
+  EXPECT_GT(shot.share(0, 0, 360, 640, teal), 0.5) << "no full-screen ad";
+  EXPECT_GT(shot.share(60, 240, 300, 400, paper), 0.6) << "no ad picture in the middle";
+  // The close control, 44 points wide, 14 from the top right corner.
+  EXPECT_GT(shot.share(302, 14, 346, 58, white), 0.05) << "no close control";
+  EXPECT_LT(shot.share(0, 600, 360, 640, black), 0.05) << "the banner's strip shows through";
+}
+
+#endif
+
+}  // namespace
