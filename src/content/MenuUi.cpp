@@ -103,9 +103,9 @@ void buildRatePanel(GameObject* rate) {
     auto* image = star->gameObject().getComponent<engine::Image>();
     image->sprite = s < 2 ? rating.filled : rating.Empty;
     image->rounded = false;
-    // The glow behind a chosen star.
-    ui::panel(&star->gameObject(), "Glow", Place{{0.5f, 0.5f}, {float(s - 2) * 105.0f, 70}, {36, 36}},
-              glm::vec4(1.0f, 0.95f, 0.7f, 0.8f), false)
+    // A glint on the star's upper right point.
+    ui::panel(&star->gameObject(), "Glow", Place{{0.5f, 0.5f}, {float(s - 2) * 105.0f + 22.0f, 92}, {12, 12}},
+              glm::vec4(1.0f, 1.0f, 0.95f, 0.9f), false)
         ->gameObject()
         .setActive(s < 2);
     rating.Stars.push_back(&star->gameObject());

@@ -180,3 +180,42 @@ TEST_F(RewardedTest, ARewardIsGrantedOncePerEarnedAdAndNeverForOneClosedFirstOrW
   EXPECT_EQ(popUpText(), "closed");
   EXPECT_EQ(logCount("no level controller for \"skip_level\"; nothing granted", since), 1);
 }
+
+TEST_F(RewardedTest, EachKindGrantsThroughItsControllerWithItsMessageAndNothingWhenTheControllerIsAbsent) {
+  AdsManager& ads = bootAndSettle();
+  // No level, menu or decor shop lives: every kind grants nothing, opens no pop-up, says so once.
+  for (const char* kind : {"skip_level", "UnlockLevelsAd", "PlayLevelsAd", "get_200", "resetlook", "get_item_free"}) {
+    const std::size_t since = engine::Log::nextSerial();
+    ads.sName = kind;
+    ads.GetReward();
+    EXPECT_EQ(popUpText(), "closed") << kind;
+    EXPECT_EQ(logCount("nothing granted", since), 1) << kind;
+  }
+  ads.sName = "SkipLevel";  // kinds match exactly, letter case included
+  ads.GetReward();
+  EXPECT_EQ(popUpText(), "closed");
+
+  // With the menu controller, its three kinds pay and congratulate.
+  struct Case {
+    const char* kind;     // sName
+    int level;            // temp
+    const char* message;  // the pop-up's message
+  };
+  menu();
+  prefs().setInt(PrefKeys::UnlockedLevels, 2);
+  for (const Case& c : {Case{"UnlockLevelsAd", 3, "YOU HAVE UNLOCK NEW LEVEL..!!"},
+                        Case{"PlayLevelsAd", 7, "YOU CAN NOW PLAY A TRIAL OF THIS LEVEL..!!"},
+                        Case{"get_200", 0, "YOU HAVE EARN 200 CASH..!!"}}) {
+    ads.sName = c.kind;
+    ads.temp = c.level;
+    ads.GetReward();
+    EXPECT_EQ(popUpText(), c.message);
+    EXPECT_EQ(PopUpManager::instance->heading->text, "CONGRATULATION");
+    EXPECT_TRUE(on(PopUpManager::instance->nobtn));
+    EXPECT_FALSE(on(PopUpManager::instance->WatchAdToGet200CoinsBtn));
+    PopUpManager::instance->BackFromPopUp();
+  }
+  EXPECT_EQ(prefs().getInt(PrefKeys::UnlockedLevels), 3);
+  EXPECT_EQ(prefs().getInt(PrefKeys::SelectedLevel), 7);
+  EXPECT_EQ(prefs().getInt(PrefKeys::Cash), 200);
+}
