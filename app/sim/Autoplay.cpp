@@ -167,7 +167,8 @@ bool Autoplay::chooseLook(LevelRun& run) {
       }
       stage(run.index, "look");
       // The first design: the one the customer's finished look wears.
-      if (gm.ChooseTattooImg.empty() || !press(&gm.ChooseTattooImg[0]->gameObject(), run)) {
+      if (std::size_t(tattooChoice_) >= gm.ChooseTattooImg.size() ||
+          !press(&gm.ChooseTattooImg[std::size_t(tattooChoice_)]->gameObject(), run)) {
         if (run.why.empty()) run.why = "no tattoo to choose";
         return false;
       }

@@ -20,8 +20,8 @@ class GameObject;
 // holds it on the head until its gauge has run, steers it over the pieces the level wants
 // while keeping clear of those it keeps, turns the camera with the look panel when a piece is
 // round the back, presses Finish and goes on with Next. Either front end drives it: it asks
-// for one frame at a time and never touches the game's fields, only reads them to see what a
-// player would see.
+// for one frame at a time. It reads the game's fields to see what a player would see, and
+// writes nothing but the level choice a menu would store when it opens a level itself.
 class Autoplay {
 public:
   // What the bot plays for.
@@ -93,6 +93,7 @@ private:
   bool startTool(LevelRun& run);
   bool visitPieces(std::vector<Piece> targets, const std::vector<Piece>& kept, const Done& done, LevelRun& run);
   bool paintSkin(const Done& done, LevelRun& run);
+  bool onStencil(const glm::vec2& point) const;
   bool orbitToward(const engine::GameObject& piece, const std::vector<Piece>& kept, LevelRun& run);
 
   // ---- what the finger can reach (Autoplay_tool.cpp) ----
@@ -117,4 +118,5 @@ private:
   glm::vec3 toolBoxCenter_{0.0f};    // contact box centre, tool space
   glm::vec3 toolBoxSize_{0.0f};      // contact box size, tool space
   bool toolHasBox_ = false;          // the tool in hand works by contact
+  int tattooChoice_ = 0;             // the tattoo design the bot picks: the first, which the finished look wears
 };

@@ -19,6 +19,7 @@
 #include "platform/engine/Input.h"
 #include "platform/engine/Physics.h"
 #include "platform/engine/Renderer.h"
+#include "platform/engine/Texture.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/UI.h"
 #include "platform/packages/painting/PaintableTexture.h"
@@ -383,15 +384,28 @@ bool Autoplay::paintSkin(const Done& done, LevelRun& run) {
     return false;
   }
   bool looked = false;
-  // Two passes, the second between the rows of the first.
-  for (int pass = 0; pass < 2; ++pass) {
+  // Over the stencil first, in two passes, the second between the rows of the first; then, if
+  // that was not enough, over all the skin in view.
+  for (int pass = 0; pass < 3; ++pass) {
+    const bool stencilOnly = pass < 2;
     int row = 0;
-    for (float y = area->hi.y - kPaintRow * (0.5f + 0.5f * float(pass)); y > area->lo.y; y -= kPaintRow, ++row) {
+    for (float y = area->hi.y - kPaintRow * (0.5f + 0.5f * float(pass % 2)); y > area->lo.y; y -= kPaintRow, ++row) {
       std::vector<glm::vec2> points;
+      int first = -1, last = -1;  // the row's stretch over the stencil
       for (float x = area->lo.x; x <= area->hi.x; x += kStepPixels) {
         glm::mat4 unused;
         const glm::vec2 p(row % 2 == 0 ? x : area->hi.x - (x - area->lo.x), y);
-        if (toolPoseAt(p, unused)) points.push_back(p);
+        if (!toolPoseAt(p, unused)) continue;
+        if (onStencil(p)) {
+          if (first < 0) first = int(points.size());
+          last = int(points.size());
+        }
+        points.push_back(p);
+      }
+      if (stencilOnly) {
+        if (first < 0) continue;
+        const int from = std::max(0, first - 2), to = std::min(int(points.size()) - 1, last + 2);
+        points = std::vector<glm::vec2>(points.begin() + from, points.begin() + to + 1);
       }
       if (points.empty()) continue;
       // Over to the row's start, then along it.
@@ -401,7 +415,7 @@ bool Autoplay::paintSkin(const Done& done, LevelRun& run) {
       for (int i = 1; i <= steps; ++i) path.push_back(from + (points.front() - from) * (float(i) / float(steps)));
       path.insert(path.end(), points.begin(), points.end());
       if (moveTool(path, done)) return true;
-      if (!looked && row >= 4) {
+      if (!looked) {
         stage(run.index, "play");
         looked = true;
       }
@@ -410,6 +424,22 @@ bool Autoplay::paintSkin(const Done& done, LevelRun& run) {
   if (waitFor(done, 0.5)) return true;
   run.why = "painted " + std::to_string(int(gm.CurrentTatto)) + "% of the tattoo, not enough";
   return false;
+}
+
+// Whether the tattoo's stencil, the design chosen, lies on the skin under this tool point.
+bool Autoplay::onStencil(const glm::vec2& point) const {
+  const GameManager& gm = *GameManager::instance;
+  const core::Level& level = gm.levels[std::size_t(gm.levelIndex)];
+  const MoverScript* mover = gm.moverScript.get();
+  if (!mover || !mover->gameCamera || std::size_t(tattooChoice_) >= level.AfterTattoo.size()) return false;
+  const engine::Texture* design = level.AfterTattoo[std::size_t(tattooChoice_)].get();
+  if (!design || design->width() <= 0 || design->height() <= 0) return false;
+  const engine::Ray ray = mover->gameCamera->screenPointToRay(point);
+  const auto hit = game_.engine().physics().raycast(ray.origin, ray.direction, kRayLength, mover->mask, false);
+  if (!hit) return false;
+  const int x = std::clamp(int(hit->textureCoord.x * float(design->width())), 0, design->width() - 1);
+  const int y = std::clamp(int(hit->textureCoord.y * float(design->height())), 0, design->height() - 1);
+  return design->data()[std::size_t(y) * std::size_t(design->width()) + std::size_t(x)].a > 127;
 }
 
 // Lets go of the tool and drags the look panel until `piece` can be reached.

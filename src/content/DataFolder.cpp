@@ -17,6 +17,8 @@ bool DataFolder::isGameFile(std::string_view name) {
     const std::string_view rest = name.substr(database.size());
     return rest.empty() || rest == "-wal" || rest == "-shm" || rest == "-journal" || rest.starts_with(".damaged");
   }
+  // Crash reports: "crash-" + time + "-" + process + ".txt".
+  if (name.starts_with("crash-") && name.ends_with(".txt")) return true;
   return name == log || name == kRemoteCache || name == std::string(kRemoteCache) + ".tmp" || name == std::string(kLog) + ".1" || name == stopwatch::logFilePath;
 }
 

@@ -13,8 +13,8 @@ public:
 
   // True when `name` is a file the game writes: the store and the analytics database with their
   // side files and damaged copies set aside, the remote values' cache, the log and its
-  // predecessor, the start-up time log. A new
-  // file of the game's belongs in this list.
+  // predecessor, the start-up time log, the crash reports. A new file of the game's belongs in
+  // this list.
   static bool isGameFile(std::string_view name);
   // A new installation: removes every file of the game from `dir` (never a folder, never
   // another file) and logs what it kept.

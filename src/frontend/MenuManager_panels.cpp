@@ -151,7 +151,7 @@ void MenuManager::BufferAdCall1() {
 
 void MenuManager::Rate() {
   PlayTap();
-  // The rate-us panel opens its own visible part and hides its own cover as it is shown.
+  // The container shows the rate-us panel as the panel itself last left its parts.
   show(ratepanel, true);
   if (Rating1* rating = Rating1::instance.get()) {
     show(rating->ratePanel, true);

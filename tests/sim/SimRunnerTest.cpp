@@ -435,7 +435,8 @@ pref get nothing
 TEST_F(SimRunnerTest, FreshStartRemovesOnlyWhatTheGameWrote) {
   play("pref set cash int 500\n");
   // The game's own files beside a player's file and folder.
-  for (const char* name : {"StartTimeLog.txt", "salon.log.1", "prefs.db.damaged-20260101-120000", "notes.txt"})
+  for (const char* name : {"StartTimeLog.txt", "salon.log.1", "prefs.db.damaged-20260101-120000", "crash-1700000000-42.txt",
+                           "notes.txt"})
     std::ofstream(dataDir / name) << "written before";
   fs::create_directory(dataDir / "photos");
   std::ofstream(dataDir / "photos" / "prefs.db") << "a player's own";
@@ -445,7 +446,7 @@ TEST_F(SimRunnerTest, FreshStartRemovesOnlyWhatTheGameWrote) {
   EXPECT_EQ(p.code, 0) << p.out << p.err;
   EXPECT_TRUE(engine::Log::contains("kept what the game did not write: notes.txt, photos", since) ||
               engine::Log::contains("kept what the game did not write: photos, notes.txt", since));
-  for (const char* gone : {"StartTimeLog.txt", "salon.log.1", "prefs.db.damaged-20260101-120000"})
+  for (const char* gone : {"StartTimeLog.txt", "salon.log.1", "prefs.db.damaged-20260101-120000", "crash-1700000000-42.txt"})
     EXPECT_FALSE(fs::exists(dataDir / gone)) << gone;
   EXPECT_TRUE(fs::exists(dataDir / "notes.txt"));
   EXPECT_TRUE(fs::exists(dataDir / "photos" / "prefs.db"));

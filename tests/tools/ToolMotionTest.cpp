@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "ToolFixture.h"
+#include "platform/engine/Collider.h"
 #include "platform/engine/Physics.h"
 #include "platform/engine/UI.h"
 #include "tools/ToolMath.h"
@@ -182,4 +183,47 @@ TEST_F(ToolTest, RazorNicksAfterThreeSecondsOnSkinAndEveryRemovedPieceStartsTheC
   EXPECT_EQ(cutMarks(skin), 1);
   runFor(0.5);
   EXPECT_EQ(cutMarks(skin), 2);
+}
+
+TEST_F(ToolTest, EveryToolIsTakenByItsBodyAndKeepsUnderTheFingerBeforeTheHead) {
+  struct Case {
+    const char* tool;             // which one
+    int level;                    // a level that offers it
+    void (GameManager::*select)(); // its button's handler
+  };
+  const Case cases[] = {{"trimmer", kCut, &GameManager::SelectTrimmer},
+                        {"razor", kCut, &GameManager::SelectRazor},
+                        {"mask paste", 2, &GameManager::SelectMaskPaste},
+                        {"colour brush", 3, &GameManager::SelectBrushTool},
+                        {"tattoo tool", 4, &GameManager::SelectTattooTool}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tool);
+    GameManager& gm = play(c.level);
+    (gm.*c.select)();
+    runFor(1.0);
+    MoverScript& m = mover();
+    engine::GameObject* grip = gm.ToolStore->findChild("Grip");
+    ASSERT_NE(grip, nullptr);
+    const auto* box = grip->getComponent<engine::BoxCollider>();
+    const auto bodyAt = [&] { return grip->transform().transformPoint(box->center); };
+
+    // The middle of the tool's body, well away from the tip where the handle sits, takes it.
+    const glm::vec2 body = screenOf(bodyAt());
+    EXPECT_GT(glm::distance(body, screenOf(gm.ObjectDraggerGO->transform().position())), 20.0f);
+    input().pointerDown(body);
+    step();
+    ASSERT_TRUE(m.isHolding);
+
+    // Out of range the point taken stays under the finger, step for step (a few pixels of
+    // perspective aside: the body is not all at the depth it is held at), and the tool is
+    // nearer than the head.
+    const glm::vec2 move(40.0f, -40.0f);
+    slide(body + move);
+    EXPECT_FALSE(m.withinRange);
+    EXPECT_LT(glm::distance(screenOf(bodyAt()), body + move), 5.0f);
+    const glm::vec3 eye = gm.gameCamera->transform().position();
+    EXPECT_LT(glm::distance(eye, m.objectToPlace->transform().position()),
+              glm::distance(eye, head().transform().position()) - 0.2f);
+    lift();
+  }
 }

@@ -110,7 +110,7 @@ void toFile(LogState& s, LogLevel level, std::string_view text) {
 
 // A fatal signal: write out what is held, then let the signal do what it did before.
 void onCrash(int signal) {
-  if (LogState* s = crashState) drain(*s);
+  Log::flushForCrash();
   std::signal(signal, SIG_DFL);
   std::raise(signal);
 }
@@ -210,6 +210,10 @@ void Log::flush() {
   LogState& s = state();
   std::lock_guard lock(s.mutex);
   drain(s);
+}
+
+void Log::flushForCrash() {
+  if (LogState* s = crashState) drain(*s);
 }
 
 void Log::setFileLimit(std::size_t bytes) {

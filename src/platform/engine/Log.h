@@ -43,6 +43,9 @@ public:
   static void closeFile();
   // Writes out what is held for the file (pause, quit).
   static void flush();
+  // What a fatal signal's handler calls: writes out what is held without taking the lock,
+  // using only calls a signal handler may make.
+  static void flushForCrash();
   // Size past which the file is rotated, bytes.
   static void setFileLimit(std::size_t bytes);
   static void setCapacity(std::size_t lines);    // size of the in-memory ring

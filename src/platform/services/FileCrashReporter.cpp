@@ -92,6 +92,7 @@ void onSignal(int sig, siginfo_t* info, void*) {
     append(line, sizeof line, used, hex);
     reporter->writeReport(line);
   }
+  engine::Log::flushForCrash();  // the log's last lines reach its file too
   // Die of the same signal as the process would have without us.
   struct sigaction fallback {};
   fallback.sa_handler = SIG_DFL;
