@@ -17,6 +17,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Prefs.h"
 #include "platform/engine/Random.h"
+#include "../TempFolder.h"
 #include "sim/SimOptions.h"
 #include "sim/SimRunner.h"
 
@@ -45,8 +46,7 @@ class SimRunnerTest : public ::testing::Test {
 protected:
   void SetUp() override {
     engine::Log::setEcho(false);
-    dataDir = fs::path(::testing::TempDir()) /
-              ("salon-sim-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    dataDir = uniqueTempFolder("salon-sim");
     fs::remove_all(dataDir);
     newProcess();
     // The test scene lives with the tests; the game itself never ships it.
@@ -531,7 +531,7 @@ TEST(SimOptionsTest, ReadsTheCommandLine) {
 }
 
 TEST(SalonSimTest, ExitCodesOfTheProgram) {
-  const fs::path dir = fs::path(::testing::TempDir()) / "salon-sim-program";
+  const fs::path dir = uniqueTempFolder("salon-sim-program");
   const std::string sim = std::string(SALON_SIM_EXE) + " --fresh --data-dir " + dir.string();
   // Exit status of a shell command.
   const auto status = [](const std::string& command) {
