@@ -331,7 +331,9 @@ void buildUi(MenuManager& m, CustomizeScript& shop, TutorialObjects& tutorial, i
   ui::text(root, "CashLabel", Place{{0.0f, 1.0f}, {80, -90}, {100, 60}}, "Cash", 28);
   m.CustomizeCashTxt = ui::text(root, "CustomizeCashTxt", Place{{0.0f, 1.0f}, {170, -90}, {120, 60}}, "0", 38);
   m.CustomizeCashTxt->color = kGold;
-  menuButton(m, root, "GetCashButton", Place{{0.0f, 1.0f}, {245, -90}, {60, 60}}, "+", "GetCash", kGold);
+  // The "+" that offers cash for an ad goes with the number it adds to.
+  menuButton(m, &m.CustomizeCashTxt->gameObject(), "GetCashButton", Place{{0.0f, 1.0f}, {245, -90}, {60, 60}}, "+",
+             "GetCash", kGold);
   buildOverlays(m, root);
 }
 
