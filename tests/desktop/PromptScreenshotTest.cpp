@@ -87,7 +87,7 @@ const std::string kRate = "560:285,490";
 
 TEST(DesktopPrompts, BuyingTheWhiteChairWithTooLittleCashOpensThePopUpWithItsOfferPairAndNoClose) {
   // Level selection's own shop button (no ad on the way), Chairs, the 900 chair, Buy.
-  const Shot shot = play("sorry", 860, {kSplash, kPlay, "720:180,545", "760:51,450", "790:317,475", "820:100,540"});
+  const Shot shot = play("sorry", 860, {kSplash, kPlay, "720:180,545", "760:51,440", "790:317,440", "820:100,505"});
   if (shot.width == 0) GTEST_SKIP() << "no window to play in: " << shot.output;
   ASSERT_EQ(shot.width, 360);
   ASSERT_EQ(shot.height, 640);
