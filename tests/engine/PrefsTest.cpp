@@ -196,6 +196,29 @@ TEST_F(PrefsTest, SavedValuesAndKindsSurviveReopen) {
   EXPECT_TRUE(asideFiles().empty());
 }
 
+// A new store costs a start no disk writes: it stays an empty file until the first save,
+// which makes the table; reopening it at any point in between is a clean start.
+TEST_F(PrefsTest, NewStoreIsWrittenOnlyByItsFirstSave) {
+  const std::string path = file("prefs.db");
+  Prefs& p = Prefs::instance();
+  ASSERT_TRUE(p.open(path));
+  p.close();
+  EXPECT_EQ(fs::file_size(path), 0u);
+  EXPECT_FALSE(fs::exists(path + "-wal"));
+
+  reopen(path);
+  p.setInt("cash", 500);
+  p.save();
+  EXPECT_GT(fs::file_size(path) + fs::file_size(path + "-wal"), 0u);
+  reopen(path);
+  EXPECT_EQ(p.getInt("cash"), 500);
+  p.setInt("cash", 700);
+  p.save();
+  reopen(path);
+  EXPECT_EQ(p.getInt("cash"), 700);
+  EXPECT_TRUE(asideFiles().empty());
+}
+
 TEST_F(PrefsTest, OnlyUnsavedWritesAreLost) {
   const std::string path = file("prefs.db");
   Prefs& p = Prefs::instance();

@@ -389,47 +389,55 @@ bool Prefs::attach(const std::string& path, std::vector<std::pair<std::string, E
   }
 
   // Durability: a commit that returned survives a killed process (and power loss).
-  sqlite3_stmt* stmt = nullptr;
-  rc = sqlite3_prepare_v2(db, "PRAGMA journal_mode=WAL", -1, &stmt, nullptr);
-  if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
-  sqlite3_finalize(stmt);
-  if (rc != SQLITE_ROW) return fail(rc, "journal setup failed");
   if ((rc = execSql(db, "PRAGMA synchronous=FULL")) != SQLITE_OK)
     return fail(rc, "journal setup failed");
-  if (fresh) {
-    const std::string create =
-        "BEGIN IMMEDIATE;"
-        "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL,"
-        " kind INTEGER NOT NULL, value) WITHOUT ROWID;"
-        "PRAGMA application_id=" + std::to_string(kApplicationId) + ";"
-        "PRAGMA user_version=" + std::to_string(kSchemaVersion) + ";"
-        "COMMIT;";
-    if ((rc = execSql(db, create.c_str())) != SQLITE_OK) return fail(rc, "create failed");
-  }
-
-  sqlite3_stmt* begin = nullptr;
-  sqlite3_stmt* commit = nullptr;
-  sqlite3_stmt* rollback = nullptr;
-  sqlite3_stmt* upsert = nullptr;
-  rc = prepare(db, "BEGIN IMMEDIATE", &begin);
-  if (rc == SQLITE_OK) rc = prepare(db, "COMMIT", &commit);
-  if (rc == SQLITE_OK) rc = prepare(db, "ROLLBACK", &rollback);
-  if (rc == SQLITE_OK)
-    rc = prepare(db,
-                 "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3)"
-                 " ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
-                 &upsert);
-  if (rc != SQLITE_OK) {
-    for (sqlite3_stmt* s : {begin, commit, rollback, upsert}) sqlite3_finalize(s);
-    return fail(rc, "statement setup failed");
-  }
+  // A new store stays an empty file until its first save switches it to the write-ahead log
+  // and makes the table: a start that saves nothing writes and syncs nothing, and a crash
+  // before the first save loses nothing, as nothing was saved yet.
+  if (!fresh && (rc = useWriteAheadLog(db)) != SQLITE_ROW) return fail(rc, "journal setup failed");
   db_ = db;
   path_ = path;
-  beginStmt_ = begin;
-  commitStmt_ = commit;
-  rollbackStmt_ = rollback;
-  upsertStmt_ = upsert;
+  schemaPending_ = fresh;
+  if ((rc = prepareStatements()) != SQLITE_OK) {
+    for (sqlite3_stmt* s : {beginStmt_, commitStmt_, rollbackStmt_, upsertStmt_}) sqlite3_finalize(s);
+    beginStmt_ = commitStmt_ = rollbackStmt_ = upsertStmt_ = nullptr;
+    db_ = nullptr;
+    path_.clear();
+    return fail(rc, "statement setup failed");
+  }
   return true;
+}
+
+int Prefs::useWriteAheadLog(sqlite3* db) {
+  sqlite3_stmt* stmt = nullptr;
+  int rc = sqlite3_prepare_v2(db, "PRAGMA journal_mode=WAL", -1, &stmt, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
+  sqlite3_finalize(stmt);
+  return rc;
+}
+
+int Prefs::prepareStatements() {
+  int rc = prepare(db_, "BEGIN IMMEDIATE", &beginStmt_);
+  if (rc == SQLITE_OK) rc = prepare(db_, "COMMIT", &commitStmt_);
+  if (rc == SQLITE_OK) rc = prepare(db_, "ROLLBACK", &rollbackStmt_);
+  if (rc == SQLITE_OK && !schemaPending_) rc = prepareUpsert();
+  return rc;
+}
+
+int Prefs::prepareUpsert() {
+  return prepare(db_,
+                 "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3)"
+                 " ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
+                 &upsertStmt_);
+}
+
+int Prefs::createSchema() {
+  const std::string create =
+      "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL,"
+      " kind INTEGER NOT NULL, value) WITHOUT ROWID;"
+      "PRAGMA application_id=" + std::to_string(kApplicationId) + ";"
+      "PRAGMA user_version=" + std::to_string(kSchemaVersion) + ";";
+  return execSql(db_, create.c_str());
 }
 
 void Prefs::saveLocked() {
@@ -443,9 +451,19 @@ void Prefs::saveLocked() {
       sqlite3_reset(rollbackStmt_);
     }
   };
+  if (schemaPending_ && useWriteAheadLog(db_) != SQLITE_ROW) return fail("journal setup");
   const int beginRc = sqlite3_step(beginStmt_);
   sqlite3_reset(beginStmt_);
   if (beginRc != SQLITE_DONE) return fail("begin");
+  if (schemaPending_) {
+    // A new store's table is made by its first save, in the same transaction.
+    if (createSchema() != SQLITE_OK || prepareUpsert() != SQLITE_OK) {
+      fail("create");
+      sqlite3_finalize(upsertStmt_);
+      upsertStmt_ = nullptr;
+      return;
+    }
+  }
   for (const Node* node : pendingList_) {
     const std::string& key = node->first;
     const Entry& entry = node->second;
@@ -471,7 +489,15 @@ void Prefs::saveLocked() {
   }
   const int commitRc = sqlite3_step(commitStmt_);
   sqlite3_reset(commitStmt_);
-  if (commitRc != SQLITE_DONE) return fail("commit");
+  if (commitRc != SQLITE_DONE) {
+    fail("commit");
+    if (schemaPending_) {
+      sqlite3_finalize(upsertStmt_);
+      upsertStmt_ = nullptr;
+    }
+    return;
+  }
+  schemaPending_ = false;
   for (Node* node : pendingList_) node->second.pending = false;
   pendingList_.clear();
 }
@@ -484,6 +510,7 @@ void Prefs::detach() {
     Log::error("Prefs: closing " + path_ + " failed: " + sqlite3_errmsg(db_));
   db_ = nullptr;
   path_.clear();
+  schemaPending_ = false;
 }
 
 }  // namespace engine

@@ -106,6 +106,14 @@ private:
   // Reads the rows of a store that cannot be written (a read-only folder or file), without
   // creating any side file; false when even that fails.
   static bool readOnly(const std::string& path, Rows& rows, std::string& why);
+  // Switches `db` to the write-ahead log; SQLITE_ROW unless it failed.
+  static int useWriteAheadLog(sqlite3* db);
+  // Prepares the transaction statements, and the upsert once the table exists; the result code.
+  int prepareStatements();
+  // Prepares the statement that inserts or updates one key; the result code.
+  int prepareUpsert();
+  // Makes a new store's table inside the open transaction; the result code.
+  int createSchema();
   // Commits pending writes while the lock is held.
   void saveLocked();
   // Finalises statements and closes the connection.
@@ -120,6 +128,7 @@ private:
   sqlite3_stmt* commitStmt_ = nullptr;    // COMMIT
   sqlite3_stmt* rollbackStmt_ = nullptr;  // ROLLBACK
   sqlite3_stmt* upsertStmt_ = nullptr;    // insert or update one key
+  bool schemaPending_ = false;            // a new store whose table the first save makes
 };
 
 }  // namespace engine

@@ -79,7 +79,8 @@ SqliteAnalytics::SqliteAnalytics(std::string path, std::string session, Settings
     : path_(std::move(path)), session_(std::move(session)), settings_(std::move(settings)) {
   if (!settings_.wallClock) settings_.wallClock = systemNow;
   if (settings_.wakeBatch == 0) settings_.wakeBatch = 1;
-  writer_ = openWriter();
+  std::error_code ec;
+  existed_ = std::filesystem::exists(path_, ec);
   worker_ = std::thread([this] { run(); });
 }
 
@@ -136,10 +137,24 @@ void SqliteAnalytics::flush() {
   written_.wait(lock, [&] { return writtenSerial_ >= wanted; });
 }
 
+bool SqliteAnalytics::isOpen() const {
+  waitOpened();
+  return writer_ != nullptr;
+}
+
+void SqliteAnalytics::waitOpened() const {
+  std::unique_lock lock(mutex_);
+  written_.wait(lock, [&] { return opened_; });
+}
+
 void SqliteAnalytics::run() {
   const auto interval = std::chrono::duration<double>(settings_.commitIntervalSeconds);
   EventBuffer batch;
+  sqlite3* const writer = openWriter();
   std::unique_lock lock(mutex_);
+  writer_ = writer;
+  opened_ = true;
+  written_.notify_all();
   while (true) {
     wake_.wait_for(lock, interval, [&] { return stopping_ || flushWanted_ || queue_.count() >= settings_.wakeBatch; });
     const bool last = stopping_;
@@ -190,6 +205,13 @@ bool SqliteAnalytics::write(const EventBuffer& batch) {
 }
 
 std::vector<LoggedEvent> SqliteAnalytics::eventsAfter(std::int64_t afterId) {
+  {
+    // A database that did not exist holds no earlier run's events, and this run's are all
+    // still queued: no need to wait for the worker to make it.
+    std::lock_guard lock(mutex_);
+    if (!opened_ && !existed_ && queuedSerial_ == 0) return {};
+  }
+  waitOpened();
   flush();
   std::vector<LoggedEvent> out;
   if (!reader_ && sqlite3_open_v2(path_.c_str(), &reader_, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {

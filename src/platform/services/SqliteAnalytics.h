@@ -28,7 +28,8 @@ public:
     std::function<double()> wallClock;     // Unix time in seconds; empty: the system clock
   };
 
-  // Opens or creates the database at `path` (a damaged one is set aside) for the run `session`.
+  // Opens or creates the database at `path` (a damaged one is set aside) for the run `session`,
+  // on the worker, so the game's start never waits for the disk.
   SqliteAnalytics(std::string path, std::string session, Settings settings);
   // Opens with the game's settings.
   SqliteAnalytics(std::string path, std::string session) : SqliteAnalytics(std::move(path), std::move(session), Settings{}) {}
@@ -43,8 +44,8 @@ public:
   void flush() override;
   std::vector<LoggedEvent> eventsAfter(std::int64_t afterId) override;
 
-  // True while the database is open for writing.
-  bool isOpen() const { return writer_ != nullptr; }
+  // True while the database is open for writing; waits for the worker to have opened it.
+  bool isOpen() const;
   // Events committed so far by this object.
   std::uint64_t committed() const;
   // Events dropped because the queue was full.
@@ -55,7 +56,9 @@ public:
 private:
   // Opens (or sets aside and recreates) the database; null when even that fails.
   sqlite3* openWriter();
-  // The worker's loop: wait, swap the queue out, write it in one transaction.
+  // Waits until the worker has tried to open the database.
+  void waitOpened() const;
+  // The worker's loop: open the database, then wait, swap the queue out, write it in one transaction.
   void run();
   // Writes a batch in one transaction; false when the database refused it.
   bool write(const EventBuffer& batch);
@@ -63,12 +66,12 @@ private:
   std::string path_;                    // database file
   std::string session_;                 // this run's session id
   Settings settings_;                   // timings and bounds
-  sqlite3* writer_ = nullptr;           // the worker's connection
+  sqlite3* writer_ = nullptr;           // the worker's connection, set by it before `opened_`
   sqlite3* reader_ = nullptr;           // the main thread's connection for eventsAfter
 
   mutable std::mutex mutex_;            // guards everything below
   std::condition_variable wake_;        // wakes the worker
-  std::condition_variable written_;     // tells flush a batch is in
+  mutable std::condition_variable written_;     // tells flush a batch is in, and that the database is open
   EventBuffer queue_;                   // logged, not yet taken by the worker
   std::uint64_t queuedSerial_ = 0;      // events queued so far
   std::uint64_t writtenSerial_ = 0;     // events the worker has finished with
@@ -76,6 +79,8 @@ private:
   std::uint64_t dropped_ = 0;           // events dropped on a full queue
   bool flushWanted_ = false;            // someone waits in flush
   bool stopping_ = false;               // the destructor runs
+  bool opened_ = false;                 // the worker has tried to open the database
+  bool existed_ = false;                // the database file was there before this run
   bool warnedFull_ = false;             // the full-queue line was written
   std::thread worker_;                  // writes batches
 };
