@@ -62,6 +62,18 @@ engine::GameObject* popup(engine::GameObject* parent, const std::string& name, c
   return go;
 }
 
+// A pop-up that holds the game while it shows: an unseen cover over the whole screen, drawn
+// over the pop-up's backdrop and under its buttons, takes every press that misses them. The
+// heading rides the cover, so the buttons keep their places among the pop-up's children.
+engine::GameObject* modalPopup(engine::GameObject* parent, const std::string& name, const std::string& heading) {
+  constexpr float kHeight = 760.0f;  // as tall as the other pop-ups
+  engine::GameObject* go = &ui::panel(parent, name, Place{{0.5f, 0.5f}, {0, 0}, {620, kHeight}}, kPanel)->gameObject();
+  engine::GameObject* cover = &ui::panel(go, "Cover", ui::fullScreen(), glm::vec4(0.0f))->gameObject();
+  ui::text(cover, "Heading", Place{{0.5f, 0.5f}, {0, kHeight * 0.5f - 80.0f}, {560, 90}}, heading, 60)->bold = true;
+  go->setActive(false);
+  return go;
+}
+
 }  // namespace
 
 void buildUi(GameManager& gm, int tattooChoices, int paletteSize) {
@@ -153,7 +165,7 @@ void buildUi(GameManager& gm, int tattooChoices, int paletteSize) {
   control(gm, gm.failPanel.get(), "MenuButton", Place{{0.5f, 0.5f}, {0, kOutcomeY - 130}, {320, 100}}, "Menu",
           "GotoMenu", kBlue);
 
-  gm.pausePanel = popup(root, "pausePanel", "Paused");
+  gm.pausePanel = modalPopup(root, "pausePanel", "Paused");
   control(gm, gm.pausePanel.get(), "ResumeButton", Place{{0.5f, 0.5f}, {0, 80}, {320, 110}}, "Resume", "LevelResume",
           kGreen);
   control(gm, gm.pausePanel.get(), "RestartButton", Place{{0.5f, 0.5f}, {0, -60}, {320, 100}}, "Restart",
