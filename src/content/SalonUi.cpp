@@ -62,13 +62,13 @@ engine::GameObject* popup(engine::GameObject* parent, const std::string& name, c
   return go;
 }
 
-// A pop-up that holds the game while it shows: an unseen cover over the whole screen, drawn
+// A pop-up that holds the game while it shows: a dimming cover over the whole screen, drawn
 // over the pop-up's backdrop and under its buttons, takes every press that misses them. The
 // heading rides the cover, so the buttons keep their places among the pop-up's children.
 engine::GameObject* modalPopup(engine::GameObject* parent, const std::string& name, const std::string& heading) {
   constexpr float kHeight = 760.0f;  // as tall as the other pop-ups
   engine::GameObject* go = &ui::panel(parent, name, Place{{0.5f, 0.5f}, {0, 0}, {620, kHeight}}, kPanel)->gameObject();
-  engine::GameObject* cover = &ui::panel(go, "Cover", ui::fullScreen(), glm::vec4(0.0f))->gameObject();
+  engine::GameObject* cover = &ui::panel(go, "Cover", ui::fullScreen(), kDim)->gameObject();
   ui::text(cover, "Heading", Place{{0.5f, 0.5f}, {0, kHeight * 0.5f - 80.0f}, {560, 90}}, heading, 60)->bold = true;
   go->setActive(false);
   return go;
