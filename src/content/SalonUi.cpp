@@ -23,9 +23,10 @@ const glm::vec4 kBlue{0.28f, 0.55f, 0.95f, 1.0f};     // secondary buttons
 const glm::vec4 kRed{0.92f, 0.32f, 0.35f, 1.0f};      // warnings
 const glm::vec4 kDim{0.03f, 0.02f, 0.06f, 0.6f};      // behind the result
 
-// The result screen, top to bottom on the 1280-unit-high layout: the score card, then the
-// complete or fail panel, a gap between them so that neither covers the other.
-constexpr float kCardY = 440.0f;         // score card centre (290 high: 295 to 585)
+// The result screen, top to bottom on the 1280-unit-high layout: the play screen's top bar,
+// which stays on behind a tattoo or a failed result, then the score card, then the complete
+// or fail panel, gaps between them so that none covers another.
+constexpr float kCardY = 340.0f;         // score card centre (290 high: 195 to 485, the bar from 500)
 constexpr float kOutcomeY = -150.0f;     // outcome panel centre
 constexpr float kOutcomeHeight = 600.0f; // outcome panel height (-450 to 150)
 

@@ -120,6 +120,13 @@ TEST_F(SalonTest, TheEndingKeepsTheConfettiSmallAndTheResultShowsUncovered) {
     // The result's buttons take presses as soon as it shows: nothing covers them by then.
     EXPECT_EQ(coverNow(engine), 0.0f);
     EXPECT_TRUE(on(success ? gm.completePanel : gm.failPanel));
+    // The score card sits below the play screen's top bar where that still shows.
+    const GameObject* bar = gm.gameCanvas->findChild("TopBar");
+    const float cardTop = gm.finishPanel->findChild("ResultCard")->getComponent<engine::Image>()->screenRect().max.y;
+    if (bar->activeInHierarchy()) {
+      EXPECT_LE(cardTop, bar->getComponent<engine::Image>()->screenRect().min.y);
+    }
+    EXPECT_EQ(bar->activeInHierarchy(), !success);
   }
 }
 
