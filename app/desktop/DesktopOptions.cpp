@@ -1,6 +1,7 @@
 #include "desktop/DesktopOptions.h"
 
 #include <charconv>
+#include <cstdio>
 
 #include "content/CommandLine.h"
 
@@ -52,6 +53,17 @@ std::optional<DesktopOptions> DesktopOptions::parse(const std::vector<std::strin
       if (const auto n = line.number(1, 1000000)) options.frames = int(*n);
     } else if (flag == "--away-at") {
       if (const auto n = line.number(1, 1000000)) options.awayAtFrame = int(*n);
+    } else if (flag == "--tap") {
+      const auto v = line.value();
+      if (!v) break;
+      Tap tap;
+      char colon = 0, comma = 0;
+      int used = 0;
+      if (std::sscanf(v->c_str(), "%d%c%d%c%d%n", &tap.frame, &colon, &tap.x, &comma, &tap.y, &used) == 5 &&
+          colon == ':' && comma == ',' && std::size_t(used) == v->size() && tap.frame >= 1 && tap.x >= 0 && tap.y >= 0)
+        options.taps.push_back(tap);
+      else
+        line.error = "--tap needs FRAME:X,Y (frame from 1, window pixels), got \"" + *v + "\"";
     } else if (flag == "--benchmark-frames") {
       if (const auto n = line.number(1, 1000000)) options.benchmarkFrames = int(*n);
     } else if (flag == "--autoplay") {
@@ -106,6 +118,7 @@ std::string DesktopOptions::usage() {
          "  --screenshot FILE       play --frames N frames (default 1) at 60 a second, write the last as a PNG, stop\n"
          "  --frames N              frames to play before the screenshot\n"
          "  --away-at N             after frame N the game goes to the background and comes straight back\n"
+         "  --tap FRAME:X,Y         press the mouse on window pixel X,Y before frame FRAME, release it a frame later\n"
          "  --benchmark-frames N    time N frames and print frame time percentiles\n"
          "  --autoplay [LEVELS]     a bot plays the levels (all, 3, 0-19, 1,4,8-10) with the finger, one line a level,\n"
          "                          in a scratch data folder unless --data-dir is given\n"

@@ -7,10 +7,17 @@
 
 // The window game's command line:
 //   salon [--data-dir DIR] [--fresh] [--seed N] [--scene NAME] [--level N] [--phone]
-//         [--size WxH] [--screenshot FILE --frames N] [--away-at N] [--benchmark-frames N [--benchmark-play]]
+//         [--size WxH] [--screenshot FILE --frames N] [--away-at N] [--tap FRAME:X,Y]...
+//         [--benchmark-frames N [--benchmark-play]]
 //         [--autoplay [LEVELS] [--shots DIR]]
 class DesktopOptions {
 public:
+  // A press of the left mouse button on window pixel (x, y) before frame `frame`, released a frame later.
+  struct Tap {
+    int frame = 0;  // frame the press comes before, from 1
+    int x = 0;      // window pixels from the left
+    int y = 0;      // window pixels from the top
+  };
   GameOptions game;               // how the game starts
   std::string scene;              // scene to start in; empty: the splash, as a player starts
   int level = -1;                 // salon level to play (0..19); -1 keeps the stored one
@@ -19,6 +26,7 @@ public:
   std::string screenshot;         // write the last frame here as a PNG and stop
   int frames = 0;                 // frames to play before the screenshot
   int benchmarkFrames = 0;        // frames to time before printing the figures and stopping
+  std::vector<Tap> taps;          // --tap: scripted mouse presses, for pictures of the screens behind buttons
   int awayAtFrame = 0;            // the game goes to the background after this frame and comes straight back; 0: never
   bool benchmarkPlay = false;     // play the salon level into its tool first, time it in use
   bool help = false;              // --help: print the usage and stop

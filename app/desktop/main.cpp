@@ -55,6 +55,18 @@ void keepFreedMemory() {
   mallopt(M_TOP_PAD, 64 << 20);
 }
 
+// Queues a left mouse press or release at window pixel (x, y), as the mouse makes one.
+void pushMouseButton(bool down, int x, int y) {
+  SDL_Event event{};
+  event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+  event.button.button = SDL_BUTTON_LEFT;
+  event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+  event.button.clicks = 1;
+  event.button.x = x;
+  event.button.y = y;
+  SDL_PushEvent(&event);
+}
+
 // Writes the frame just drawn to `path` and says where the mirrors are on it; false on failure.
 bool saveScreenshot(const std::string& path, int frame, const Window& window, const GlRenderer& renderer) {
   std::string error;
@@ -151,6 +163,8 @@ int main(int argc, char** argv) {
 
     // Input: the window, the mouse and the fingers. A minimised or unfocused window is the
     // game in the background; the game hears when it goes there and when it comes back.
+    for (const DesktopOptions::Tap& tap : options->taps)
+      if (frame + 1 == tap.frame || frame == tap.frame) pushMouseButton(frame + 1 == tap.frame, tap.x, tap.y);
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
       if (event.type == SDL_QUIT) running = false;

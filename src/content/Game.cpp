@@ -21,6 +21,7 @@
 #include "platform/services/FakeDependencyCheck.h"
 #include "platform/services/FakeRemoteConfig.h"
 #include "platform/services/FileCrashReporter.h"
+#include "platform/services/LocalDependencyCheck.h"
 #include "platform/services/LocalRemoteConfig.h"
 #include "platform/services/Mediation.h"
 #include "platform/services/MediationSettings.h"
@@ -127,10 +128,13 @@ void Game::installServices() {
   device::Network::reset();
   AdsManager::resetRunFlags();
   const fs::path dir(options_.dataDir);
-  services::DependencyCheck::install(std::make_unique<services::FakeDependencyCheck>());
   if (options_.remoteConfig.empty()) {
+    // A script decides what the services answer.
+    services::DependencyCheck::install(std::make_unique<services::FakeDependencyCheck>());
     services::RemoteConfig::install(std::make_unique<services::FakeRemoteConfig>());
   } else {
+    services::DependencyCheck::install(std::make_unique<services::LocalDependencyCheck>(
+        options_.dataDir, std::make_unique<services::ServiceQueue>(engine_->mainThread(), engine_->clock())));
     services::LocalRemoteConfig::Settings remote;
     remote.source = options_.remoteConfig;
     remote.cachePath = (dir / DataFolder::kRemoteCache).string();

@@ -33,6 +33,11 @@ const glm::vec4 kBlue{0.28f, 0.55f, 0.95f, 1.0f};    // secondary buttons
 const glm::vec4 kGold{0.96f, 0.72f, 0.2f, 1.0f};     // cash and ads
 const glm::vec4 kRed{0.92f, 0.32f, 0.35f, 1.0f};     // warnings and marks
 const glm::vec4 kInk{0.3f, 0.12f, 0.24f, 1.0f};      // lettering on the pink card
+// Heights in the shop, from the bottom edge: the banner's strip takes about the lowest 110,
+// so the lowest buttons sit clear above it.
+constexpr float kItemRowY = 400;  // the open category's item buttons
+constexpr float kActionY = 270;   // Select, Buy and Try
+constexpr float kBackY = 170;     // the shop's Back buttons
 
 Arg number(int v) {
   Arg a;
@@ -192,10 +197,10 @@ void buildItemPanel(CustomizeScript& shop, TutorialObjects& tutorial, GameObject
   const auto& items = decordata::catalogue().items[std::size_t(panelIndex)];
   const bool texture = decordata::kTextureCategory[std::size_t(panelIndex)];
   GameObject* panel = ui::group(parent, std::string("ItemPanel") + std::to_string(panelIndex),
-                                Place{{0.5f, 0.0f}, {0, 330}, {700, 130}});
+                                Place{{0.5f, 0.0f}, {0, kItemRowY}, {700, 130}});
   const float step = items.size() > 6 ? 640.0f / float(items.size()) : 110.0f;
   for (std::size_t i = 0; i < items.size(); ++i) {
-    const Place at{{0.5f, 0.0f}, {(float(i) - float(items.size() - 1) * 0.5f) * step, 330}, {100, 100}};
+    const Place at{{0.5f, 0.0f}, {(float(i) - float(items.size() - 1) * 0.5f) * step, kItemRowY}, {100, 100}};
     engine::Button* b = shopButton(shop, panel, std::string(stem) + std::to_string(i), at, "", previewOp,
                                    glm::vec4(1.0f), {number(int(i))});
     if (panelIndex == CustomizeScript::Chairs)
@@ -216,7 +221,7 @@ void buildItemPanel(CustomizeScript& shop, TutorialObjects& tutorial, GameObject
 void buildShop(MenuManager& m, CustomizeScript& shop, TutorialObjects& tutorial, GameObject* root) {
   GameObject* screen = ui::group(root, "CustomizScreen", ui::fullScreen());
   m.CustomizScreen = screen;
-  ui::panel(screen, "Shelf", Place{{0.5f, 0.0f}, {0, 230}, {720, 460}}, glm::vec4(0.1f, 0.08f, 0.18f, 0.8f));
+  ui::panel(screen, "Shelf", Place{{0.5f, 0.0f}, {0, 260}, {720, 520}}, glm::vec4(0.1f, 0.08f, 0.18f, 0.8f));
 
   // The category row.
   GameObject* categories = ui::group(screen, "MainButtonsItems", ui::fullScreen());
@@ -224,14 +229,14 @@ void buildShop(MenuManager& m, CustomizeScript& shop, TutorialObjects& tutorial,
   static const char* const kLabels[CustomizeScript::PanelCount] = {"Chairs", "Stickers", "Sofa", "Carpet",
                                                                    "Wall",   "Fan",      "Lamp", "Furniture"};
   for (int p = 0; p < CustomizeScript::PanelCount; ++p) {
-    const Place at{{0.5f, 0.0f}, {(float(p % 4) - 1.5f) * 172.0f, 380.0f - float(p / 4) * 120.0f}, {160, 100}};
+    const Place at{{0.5f, 0.0f}, {(float(p % 4) - 1.5f) * 172.0f, 400.0f - float(p / 4) * 120.0f}, {160, 100}};
     engine::Button* b = shopButton(shop, categories, std::string(kLabels[p]) + "Button", at, kLabels[p], "selectItem",
                                    kPink, {number(p)});
     b->gameObject().getComponentInChildren<engine::Text>()->fontSize = 30;
     if (p == CustomizeScript::Chairs)
       b->addListener("TutorialObjects.NextTutorial", engine::reflect::handler(tutorial, "NextTutorial", {number(1)}));
   }
-  menuButton(m, categories, "BackButton", Place{{0.5f, 0.0f}, {0, 110}, {300, 100}}, "Back", "Backfromcustomize", kBlue);
+  menuButton(m, categories, "BackButton", Place{{0.5f, 0.0f}, {0, kBackY}, {300, 90}}, "Back", "Backfromcustomize", kBlue);
 
   // The open panel's items and its three action buttons.
   GameObject* actions = ui::group(screen, "ItemsButtons", ui::fullScreen());
@@ -248,25 +253,25 @@ void buildShop(MenuManager& m, CustomizeScript& shop, TutorialObjects& tutorial,
       {"SelectLamp", "lamp", &shop.CellingLampImg},    {"SelectFurniture", "furniture", &shop.FurnitureImg}};
   for (int p = 0; p < CustomizeScript::PanelCount; ++p)
     buildItemPanel(shop, tutorial, actions, p, panels[p].op, panels[p].stem, *panels[p].images);
-  shop.SelectButton = &shopButton(shop, actions, "SelectButton", Place{{0.5f, 0.0f}, {0, 200}, {300, 100}}, "Select",
+  shop.SelectButton = &shopButton(shop, actions, "SelectButton", Place{{0.5f, 0.0f}, {0, kActionY}, {300, 100}}, "Select",
                                   "SelectItem", kGreen)->gameObject();
   engine::Button* buy =
-      shopButton(shop, actions, "BuyButton", Place{{0.5f, 0.0f}, {-160, 200}, {300, 100}}, "", "BuyItem", kGreen);
-  ui::text(&buy->gameObject(), "BuyLabel", Place{{0.5f, 0.0f}, {-200, 200}, {120, 60}}, "Buy", 38)->bold = true;
-  shop.PriceTxt = ui::text(&buy->gameObject(), "PriceTxt", Place{{0.5f, 0.0f}, {-90, 200}, {120, 60}}, "0", 34);
+      shopButton(shop, actions, "BuyButton", Place{{0.5f, 0.0f}, {-160, kActionY}, {300, 100}}, "", "BuyItem", kGreen);
+  ui::text(&buy->gameObject(), "BuyLabel", Place{{0.5f, 0.0f}, {-200, kActionY}, {120, 60}}, "Buy", 38)->bold = true;
+  shop.PriceTxt = ui::text(&buy->gameObject(), "PriceTxt", Place{{0.5f, 0.0f}, {-90, kActionY}, {120, 60}}, "0", 34);
   shop.PriceTxt->color = glm::vec4(1.0f, 0.95f, 0.6f, 1.0f);
   shop.BuyButton = &buy->gameObject();
   shop.WatchADToGetFreeItem = &shopButton(shop, actions, "WatchADToGetFreeItem",
-                                          Place{{0.5f, 0.0f}, {160, 200}, {300, 100}}, "Try (ad)", "WatchADTo_GetItem",
+                                          Place{{0.5f, 0.0f}, {160, kActionY}, {300, 100}}, "Try (ad)", "WatchADTo_GetItem",
                                           kGold)->gameObject();
-  shopButton(shop, actions, "BackButton", Place{{0.5f, 0.0f}, {0, 80}, {300, 90}}, "Back", "BackToSelectItem", kBlue);
+  shopButton(shop, actions, "BackButton", Place{{0.5f, 0.0f}, {0, kBackY}, {300, 90}}, "Back", "BackToSelectItem", kBlue);
   actions->setActive(false);
   shop.UnSelectButtonSprite = assets::decorFrameSprite(false);
   shop.SelectButtonSprites = assets::decorFrameSprite(true);
 
   // The shop tutorial: a hint at each step; the last step is never shown.
   static const char* const kSteps[] = {"Pick Chairs to furnish the salon", "Tap a chair to see it in the salon",
-                                       "Buy it with cash, or try it with an ad", "Now press Select to use it", ""};
+                                       "Buy it with cash, or try it with an ad", "Press Select to use a chair you own", ""};
   for (const char* step : kSteps) {
     GameObject* hint = &ui::panel(screen, "TutorialStep", Place{{0.5f, 1.0f}, {0, -230}, {620, 80}},
                                   glm::vec4(1.0f, 0.95f, 0.7f, 0.92f), false)->gameObject();
@@ -331,7 +336,9 @@ void buildUi(MenuManager& m, CustomizeScript& shop, TutorialObjects& tutorial, i
   ui::text(root, "CashLabel", Place{{0.0f, 1.0f}, {80, -90}, {100, 60}}, "Cash", 28);
   m.CustomizeCashTxt = ui::text(root, "CustomizeCashTxt", Place{{0.0f, 1.0f}, {170, -90}, {120, 60}}, "0", 38);
   m.CustomizeCashTxt->color = kGold;
-  menuButton(m, root, "GetCashButton", Place{{0.0f, 1.0f}, {245, -90}, {60, 60}}, "+", "GetCash", kGold);
+  // The "+" that offers cash for an ad goes with the number it adds to.
+  menuButton(m, &m.CustomizeCashTxt->gameObject(), "GetCashButton", Place{{0.0f, 1.0f}, {245, -90}, {60, 60}}, "+",
+             "GetCash", kGold);
   buildOverlays(m, root);
 }
 

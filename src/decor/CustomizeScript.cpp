@@ -7,6 +7,7 @@
 #include "core/PrefKeys.h"
 #include "decor/StoredChoice.h"
 #include "frontend/MenuManager.h"
+#include "frontend/PopUpManager.h"
 #include "frontend/SoundManager.h"
 #include "level/TutorialObjects.h"
 #include "platform/engine/Engine.h"
@@ -346,10 +347,12 @@ void CustomizeScript::AfterTrialRefreshAllItem() {
 
 void CustomizeScript::OpenPopup(const std::string& message, const std::string& heading, bool onebtn,
                                 bool twobtn) const {
-  // The game's message pop-up joins here once it is in the build; until then the outcome is
-  // written to the log so nothing about the purchase goes unsaid.
-  engine::Log::info("CustomizeScript: " + heading + " " + message + (onebtn ? " [close]" : "") +
-                    (twobtn ? " [watch ad for cash | no]" : ""));
+  if (PopUpManager* popUp = PopUpManager::instance.get()) {
+    popUp->OpenPopup(message, heading, onebtn, twobtn);
+    return;
+  }
+  // A menu started without the splash has no pop-up; the outcome still reaches the log.
+  engine::Log::info("CustomizeScript: no pop-up to say " + heading + " " + message);
 }
 
 void CustomizeScript::PlayTap() {

@@ -2,10 +2,12 @@
 // sound switches.
 #include "frontend/MenuManager.h"
 
+#include <algorithm>
 #include <string>
 
 #include "ads/AdsManager.h"
 #include "core/PrefKeys.h"
+#include "core/Saturating.h"
 #include "decor/CustomizeScript.h"
 #include "frontend/SoundManager.h"
 #include "platform/engine/Engine.h"
@@ -157,14 +159,16 @@ engine::Routine MenuManager::DelayTransition() {
 // ---- wallet ----
 
 void MenuManager::AmountAdd(int amountad) {
-  prefs().setInt(PrefKeys::Cash, prefs().getInt(PrefKeys::Cash) + amountad);
+  // Held at the ends of the int range, and never below nothing.
+  prefs().setInt(PrefKeys::Cash, std::max(0, saturatingAdd(prefs().getInt(PrefKeys::Cash), amountad)));
   prefs().save();
   UpdateCoinText();
 }
 
 void MenuManager::AmountDeduct(int amountDeduct) {
-  if (prefs().getInt(PrefKeys::Cash) >= amountDeduct) {
-    prefs().setInt(PrefKeys::Cash, prefs().getInt(PrefKeys::Cash) - amountDeduct);
+  const int cash = prefs().getInt(PrefKeys::Cash);
+  if (amountDeduct >= 0 && cash >= amountDeduct) {
+    prefs().setInt(PrefKeys::Cash, cash - amountDeduct);
     prefs().save();
   }
   UpdateCoinText();

@@ -5,6 +5,7 @@
 
 #include "ads/AdsManager.h"
 #include "core/PrefKeys.h"
+#include "core/Saturating.h"
 #include "frontend/SoundManager.h"
 #include "level/GameManager.h"
 #include "level/SceneSwitches.h"
@@ -27,14 +28,6 @@ namespace {
 
 
 engine::Prefs& prefs() { return engine::Prefs::instance(); }
-
-// `value` + `step`, held at the ends of the int range instead of wrapping: a stored value
-// can be anything a damaged or edited store holds.
-int saturatingAdd(int value, int step) {
-  int sum = 0;
-  if (!__builtin_add_overflow(value, step, &sum)) return sum;
-  return step > 0 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
-}
 
 void setTimeScale(float scale) { engine::Engine::current().time().timeScale = scale; }
 

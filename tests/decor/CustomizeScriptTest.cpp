@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 
 #include "../frontend/MenuFixture.h"
+#include "content/MessagePopUp.h"
+#include "frontend/PopUpManager.h"
 #include "decor/ShopItemsEnabled.h"
 #include "platform/engine/Material.h"
 #include "platform/engine/Renderer.h"
@@ -86,6 +88,29 @@ TEST_F(ShopTest, TooLittleCashBuysNothing) {
   EXPECT_EQ(pref(PrefKeys::decorOwned("wall", 5)), 0);
   EXPECT_EQ(offer(), ".BW");
   EXPECT_EQ(logCount("YOU DON'T HAVE ENOUGH CASH..!!", since), 1);
+}
+
+TEST_F(ShopTest, APurchaseSpeaksThroughThePopUpOfferingCashWhenShortAndOnlyCloseWhenBought) {
+  content::buildPopUpManager();
+  CustomizeScript& s = open(CustomizeScript::Wall);
+  PopUpManager& popUp = *PopUpManager::instance;
+  s.SelectWall(5);
+  const int price = s.Wallitem[5].itemPrice;
+  setPref(PrefKeys::Cash, price - 1);
+  s.BuyItem();
+  EXPECT_TRUE(on(popUp.popUpPanel));
+  EXPECT_EQ(popUp.heading->text, "SORRY.!!");
+  EXPECT_EQ(popUp.message->text, "YOU DON'T HAVE ENOUGH CASH..!!");
+  EXPECT_TRUE(on(popUp.WatchAdToGet200CoinsBtn) && on(popUp.NoNeedBtn));
+  EXPECT_FALSE(on(popUp.nobtn));
+  popUp.BackFromPopUp();
+
+  setPref(PrefKeys::Cash, price);
+  s.BuyItem();
+  EXPECT_EQ(popUp.heading->text, "CONGRATULATIONS");
+  EXPECT_EQ(popUp.message->text, "YOU HAVE BOUGHT NEW ITEM..!!");
+  EXPECT_TRUE(on(popUp.nobtn));
+  EXPECT_FALSE(on(popUp.WatchAdToGet200CoinsBtn) || on(popUp.NoNeedBtn));
 }
 
 TEST_F(ShopTest, EveryFourthClosingAsksForAnInterstitialAndATrialSkipsTheNext) {

@@ -604,5 +604,31 @@ TEST(PhysicsWorldMeshRay, ScaledTiltedMeshGivesPointNormalAndTriangle) {
   EXPECT_NEAR(hull->distance, 5.25f, 1e-2f);
 }
 
+// Worlds on the same mesh arrays share one triangle tree: each keeps its own scale, and the
+// tree outlives the world that built it while another still uses it.
+TEST(PhysicsWorldMeshRay, SharedMeshArraysKeepEachWorldsScaleAndOutliveTheirBuilder) {
+  const ColliderShape shared = quad();
+  PhysicsWorld second;
+  {
+    PhysicsWorld first;
+    first.add(shared, at({0, 0, 0}, glm::quat(1, 0, 0, 0), {4, 1, 4}), false, 0, tag(1));
+    second.add(shared, at({0, 0, 0}), false, 0, tag(2));
+    EXPECT_TRUE(first.raycast({1.5f, 1, 1.5f}, {0, -1, 0}, 5, kAllLayers, false).has_value());
+  }
+  EXPECT_FALSE(second.raycast({1.5f, 1, 1.5f}, {0, -1, 0}, 5, kAllLayers, false).has_value());
+  const auto hit = second.raycast({0.25f, 1, 0.25f}, {0, -1, 0}, 5, kAllLayers, false);
+  ASSERT_TRUE(hit.has_value());
+  EXPECT_EQ(hit->user, tag(2));
+  // A sphere resting on the quad stays in while it sits still or shifts on it, and exits when lifted off.
+  const BodyId ball = second.add(sphere(0.2f), at({0.3f, 0.1f, 0.3f}), true, 0, tag(3));
+  EXPECT_EQ(stepped(second).size(), 1u);
+  second.setPose(ball, at({0.3f, 0.1f, 0.3f}));
+  EXPECT_TRUE(stepped(second).empty());
+  second.setPose(ball, at({0.3f, 0.15f, 0.3f}));
+  EXPECT_TRUE(stepped(second).empty());
+  second.setPose(ball, at({0.3f, 0.5f, 0.3f}));
+  ASSERT_EQ(stepped(second).size(), 1u);
+}
+
 }  // namespace
 }  // namespace engine

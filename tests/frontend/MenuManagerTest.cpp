@@ -1,5 +1,8 @@
 #include <gmock/gmock.h>
 
+#include <limits>
+#include <vector>
+
 #include "MenuFixture.h"
 #include "frontend/SoundManager.h"
 #include "platform/engine/Engine.h"
@@ -156,6 +159,31 @@ TEST_F(MenuTest, TheWalletRefusesADeductionItCannotPayAndOnlyRefreshes) {
   m.NoNeed();
   EXPECT_EQ(m.CustomizeCashTxt->text, "200");
   EXPECT_FALSE(on(m.WatchAdToGet200Coins));
+}
+
+TEST_F(MenuTest, TheWalletHoldsAtTheEndsOfItsRangeAndNeverGoesBelowZero) {
+  MenuManager& m = load();
+  struct Case {
+    int stored;  // what an edited or damaged store holds
+    int add;     // the menu's add (positive) or deduction (negative: AmountDeduct of its size)
+    int after;
+  };
+  const std::vector<Case> cases = {
+      {2147483600, 500, std::numeric_limits<int>::max()},
+      {-50, 20, 0},
+      {100, -150, 100},  // a deduction it cannot pay leaves the wallet
+      {-2147483000, -1000, -2147483000},
+  };
+  for (const Case& c : cases) {
+    engine::Prefs::instance().setInt(PrefKeys::Cash, c.stored);
+    if (c.add >= 0) m.AmountAdd(c.add);
+    else m.AmountDeduct(-c.add);
+    EXPECT_EQ(pref(PrefKeys::Cash), c.after) << c.stored << " + " << c.add;
+  }
+  // A negative deduction pays nothing out.
+  engine::Prefs::instance().setInt(PrefKeys::Cash, std::numeric_limits<int>::max());
+  m.AmountDeduct(-10);
+  EXPECT_EQ(pref(PrefKeys::Cash), std::numeric_limits<int>::max());
 }
 
 TEST_F(MenuTest, TheSwitchesTurnOffOnlyFromFullVolume) {

@@ -1,6 +1,7 @@
 #include "platform/engine/Engine.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Input.h"
@@ -61,6 +62,7 @@ void Engine::runStarts() {
       c->startQueued_ = false;
       if (c->started_ || !c->isActiveAndEnabled()) continue;
       c->started_ = true;
+      wakeHooks(*c);
       c->start();
     }
   }
@@ -79,10 +81,16 @@ void Engine::runFixedSteps() {
 void Engine::runUpdates(std::uint8_t hook) {
   const int h = hook == Component::kUpdateHook ? 0 : hook == Component::kFixedUpdateHook ? 1 : 2;
   std::vector<Component*>& list = hookLists_[h];
+  std::vector<std::uint64_t>& awake = hookAwake_[h];
   const std::size_t n = list.size();
-  for (std::size_t i = 0; i < n; ++i) {
+  // Sleeping entries (most of a scene's hidden panels) cost nothing: only awake bits are
+  // visited, in list order, re-read after every call so an entry woken ahead still runs.
+  for (std::size_t i = nextAwake(h, 0, n); i < n; i = nextAwake(h, i + 1, n)) {
     Component* c = list[i];
-    if (!c || !c->started_ || !c->enabled_ || !c->gameObject_->activeInHierarchy_) continue;
+    if (!c || !c->started_ || !c->enabled_ || !c->gameObject_->activeInHierarchy_) {
+      awake[i >> 6] &= ~(std::uint64_t(1) << (i & 63));
+      continue;
+    }
     switch (hook) {
       case Component::kUpdateHook: c->update(); break;
       case Component::kFixedUpdateHook: c->fixedUpdate(); break;
@@ -112,6 +120,26 @@ void Engine::runInvokes() {
       Log::error("invoke: " + operation + " is not an operation of " + reflect::typeNameOf(*owner));
   }
   std::erase_if(invokes_, [](const InvokeSlot& s) { return s.cancelled; });
+}
+
+std::size_t Engine::nextAwake(const int h, const std::size_t from, const std::size_t end) const {
+  const std::vector<std::uint64_t>& awake = hookAwake_[h];
+  std::size_t word = from >> 6;
+  if (word >= awake.size()) return end;
+  std::uint64_t bits = awake[word] & (~std::uint64_t(0) << (from & 63));
+  while (bits == 0) {
+    if (++word >= awake.size()) return end;
+    bits = awake[word];
+  }
+  return std::min(end, (word << 6) + std::size_t(std::countr_zero(bits)));
+}
+
+void Engine::wakeHooks(const Component& component) {
+  for (int h = 0; h < 3; ++h) {
+    const std::size_t i = component.hookSlot_[h];
+    if (i < hookLists_[h].size() && hookLists_[h][i] == &component)
+      hookAwake_[h][i >> 6] |= std::uint64_t(1) << (i & 63);
+  }
 }
 
 void Engine::runRoutines() {
@@ -158,14 +186,21 @@ void Engine::compactComponents() {
   for (int h = 0; h < 3; ++h) {
     if (!hookHoles_[h]) continue;
     std::vector<Component*>& list = hookLists_[h];
+    std::vector<std::uint64_t>& awake = hookAwake_[h];
     std::size_t w = 0;
     for (std::size_t r = 0; r < list.size(); ++r) {
       Component* c = list[r];
       if (!c) continue;
+      const bool on = (awake[r >> 6] >> (r & 63)) & 1;
       c->hookSlot_[h] = w;
-      list[w++] = c;
+      list[w] = c;
+      std::uint64_t& word = awake[w >> 6];
+      word = (word & ~(std::uint64_t(1) << (w & 63))) | (std::uint64_t(on) << (w & 63));
+      ++w;
     }
     list.resize(w);
+    awake.resize((w + 63) >> 6);
+    if (w & 63) awake.back() &= (std::uint64_t(1) << (w & 63)) - 1;
     hookHoles_[h] = false;
   }
   if (!componentsHoles_) return;
@@ -269,8 +304,11 @@ void Engine::registerComponent(Component& component) {
   component.slot_ = components_.size();
   components_.push_back(&component);
   for (int h = 0; h < 3; ++h) {
-    component.hookSlot_[h] = hookLists_[h].size();
+    const std::size_t i = hookLists_[h].size();
+    component.hookSlot_[h] = i;
     hookLists_[h].push_back(&component);
+    if ((i >> 6) >= hookAwake_[h].size()) hookAwake_[h].push_back(0);
+    hookAwake_[h][i >> 6] |= std::uint64_t(1) << (i & 63);
   }
 }
 
@@ -291,6 +329,7 @@ void Engine::unregisterComponent(Component& component) {
 }
 
 void Engine::queueStart(Component& component) {
+  wakeHooks(component);
   if (component.started_ || component.startQueued_) return;
   component.startQueued_ = true;
   startQueue_.emplace_back(&component);

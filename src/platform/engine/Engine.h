@@ -93,6 +93,10 @@ private:
   void runRoutines();
   void runDestroys();
   void compactComponents();
+  // Marks the component's hook entries for a visit in the coming passes.
+  void wakeHooks(const Component& component);
+  // First entry at or after `from`, below `end`, whose awake bit is set; `end` when none.
+  std::size_t nextAwake(int h, std::size_t from, std::size_t end) const;
 
   struct RoutineSlot {
     RoutineId id = 0;              // handle given to the owner
@@ -122,6 +126,9 @@ private:
   // base hook ran once (it has none of its own) leaves that list for good.
   std::vector<Component*> hookLists_[3];
   bool hookHoles_[3] = {false, false, false};           // a hook list holds nulls
+  // One bit per hook-list entry: clear once a pass found the entry null, not started,
+  // disabled or inactive; set again when it registers, is queued to start, or starts.
+  std::vector<std::uint64_t> hookAwake_[3];
   std::vector<Ref<Component>> startQueue_;              // waiting for their first start
   std::vector<RoutineSlot> routines_;                   // running timed sequences
   RoutineId nextRoutineId_ = 1;                         // next routine handle

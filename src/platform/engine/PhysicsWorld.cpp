@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
@@ -232,6 +233,51 @@ struct Hull {
   bool solid = false;                 // encloses volume (more than two faces)
 };
 
+// Triangle tree of one mesh's arrays, built once and shared by every solid body (in any
+// world) on those same arrays: the salon's head is built once, not on every level load.
+struct MeshTree {
+  std::unique_ptr<btTriangleIndexVertexArray> data; // view on the mesh's arrays
+  std::unique_ptr<btBvhTriangleMeshShape> shape;    // the unscaled tree over them
+};
+
+// Trees by the identity of the arrays they view. An entry lives while its arrays do (the
+// asset cache keeps a level's meshes across loads) and goes once they are freed.
+class MeshTreeCache {
+public:
+  // The tree over these arrays, built on the first call.
+  std::shared_ptr<const MeshTree> get(const std::shared_ptr<const std::vector<glm::vec3>>& vertices,
+                                      const std::shared_ptr<const std::vector<uint32_t>>& indices) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    std::erase_if(entries_, [](const Entry& e) { return e.vertices.expired() || e.indices.expired(); });
+    for (const Entry& e : entries_)
+      if (e.vertices.lock() == vertices && e.indices.lock() == indices) return e.tree;
+    auto tree = std::make_shared<MeshTree>();
+    const auto& verts = *vertices;
+    const auto& idx = *indices;
+    tree->data = std::make_unique<btTriangleIndexVertexArray>(
+        int(idx.size() / 3), reinterpret_cast<int*>(const_cast<uint32_t*>(idx.data())), int(3 * sizeof(uint32_t)),
+        int(verts.size()), const_cast<btScalar*>(&verts[0].x), int(sizeof(glm::vec3)));
+    tree->shape = std::make_unique<btBvhTriangleMeshShape>(tree->data.get(), true, true);
+    entries_.push_back(Entry{vertices, indices, tree});
+    return tree;
+  }
+
+private:
+  struct Entry {
+    std::weak_ptr<const std::vector<glm::vec3>> vertices; // arrays the tree views
+    std::weak_ptr<const std::vector<uint32_t>> indices;   // arrays the tree views
+    std::shared_ptr<const MeshTree> tree;                 // the built tree
+  };
+  std::mutex mutex_;           // worlds may live on different threads
+  std::vector<Entry> entries_; // one per distinct pair of arrays alive
+};
+
+// The process's mesh trees.
+MeshTreeCache& meshTrees() {
+  static MeshTreeCache cache;
+  return cache;
+}
+
 // One body and the Bullet objects that stand for it.
 struct Body {
   BodyId id = kNoBody;                                     // handle given out by add
@@ -245,11 +291,12 @@ struct Body {
   btCollisionObject object;                                // Bullet's view of the body
   std::unique_ptr<btBoxShape> box;                         // Box shape, extents already scaled
   std::unique_ptr<btSphereShape> sphere;                   // Sphere shape, radius already scaled
-  std::unique_ptr<btTriangleIndexVertexArray> meshData;    // solid mesh: view on the shared arrays
-  std::unique_ptr<btBvhTriangleMeshShape> bvh;             // solid mesh: unscaled triangle tree
+  std::shared_ptr<const MeshTree> bvh;                     // solid mesh: unscaled triangle tree, shared
   std::unique_ptr<btScaledBvhTriangleMeshShape> scaledBvh; // solid mesh: the tree under the pose scale
   std::unique_ptr<Hull> hull;                              // trigger mesh: exact hull data
   std::unique_ptr<btConvexHullShape> hullShape;            // trigger mesh: hull points, for the broadphase box
+  mutable BodyId lastMesh = kNoBody;                       // solid mesh this body last touched
+  mutable int lastTriangle = -1;                           // the triangle of lastMesh it touched
 };
 
 // Pair identity with the trigger side first: (a << 32) | b.
@@ -329,19 +376,24 @@ class TriangleOverlap : public btTriangleCallback {
 public:
   // Sets up the convex body and its pose relative to the mesh.
   TriangleOverlap(const Body& convex, const btTransform& inMesh) : convex_(convex), inMesh_(inMesh) {}
-  // Stops testing once one triangle touches.
-  void processTriangle(btVector3* triangle, int, int) override {
+  // Stops testing once one triangle touches, and remembers which.
+  void processTriangle(btVector3* triangle, int, const int triangleIndex) override {
     if (touching) return;
-    if (convex_.sphere) {
-      const btVector3 c = inMesh_.getOrigin();
-      const btScalar r = convex_.sphere->getRadius();
-      touching = (c - closestOnTriangle(c, triangle[0], triangle[1], triangle[2])).length2() <= r * r;
-      return;
+    touching = touches(convex_, inMesh_, triangle);
+    if (touching) touchedTriangle = triangleIndex;
+  }
+  // Whether the convex body, placed by inMesh, touches one triangle of the mesh's space.
+  static bool touches(const Body& convex, const btTransform& inMesh, btVector3* triangle) {
+    if (convex.sphere) {
+      const btVector3 c = inMesh.getOrigin();
+      const btScalar r = convex.sphere->getRadius();
+      return (c - closestOnTriangle(c, triangle[0], triangle[1], triangle[2])).length2() <= r * r;
     }
     const TrianglePolytope tri(triangle);
-    touching = satOverlap(polytopeOf(convex_, inMesh_), tri.view());
+    return satOverlap(polytopeOf(convex, inMesh), tri.view());
   }
-  bool touching = false; // some triangle overlaps the convex body
+  bool touching = false;    // some triangle overlaps the convex body
+  int touchedTriangle = -1; // the triangle that did
 
 private:
   const Body& convex_;   // box, sphere or hull body tested against the mesh
@@ -361,8 +413,22 @@ bool overlaps(const Body& x, const Body& y) {
     btVector3 lo, hi;
     a.object.getCollisionShape()->getAabb(inMesh, lo, hi);
     const btVector3 pad(kAabbPadding, kAabbPadding, kAabbPadding);
+    // A tool resting on the head touches the same triangle step after step: try it first,
+    // as the tree would hand it over (its box meets the query box whenever it touches).
+    if (a.lastMesh == b.id && a.lastTriangle >= 0) {
+      const auto& verts = *b.shape.vertices;
+      const auto& idx = *b.shape.indices;
+      const btVector3& s = b.scaledBvh->getLocalScaling();
+      const std::size_t base = std::size_t(a.lastTriangle) * 3;
+      btVector3 triangle[3] = {toBt(verts[idx[base]]) * s, toBt(verts[idx[base + 1]]) * s, toBt(verts[idx[base + 2]]) * s};
+      if (TriangleOverlap::touches(a, inMesh, triangle)) return true;
+    }
     TriangleOverlap test(a, inMesh);
     b.scaledBvh->processAllTriangles(&test, lo - pad, hi + pad);
+    if (test.touching) {
+      a.lastMesh = b.id;
+      a.lastTriangle = test.touchedTriangle;
+    }
     return test.touching;
   }
   if (b.sphere) {
@@ -484,13 +550,8 @@ public:
   // Builds the solid-mesh triangle tree on first use.
   static void buildBvh(Body& body) {
     if (body.bvh) return;
-    const auto& verts = *body.shape.vertices;
-    const auto& idx = *body.shape.indices;
-    body.meshData = std::make_unique<btTriangleIndexVertexArray>(
-        int(idx.size() / 3), reinterpret_cast<int*>(const_cast<uint32_t*>(idx.data())), int(3 * sizeof(uint32_t)),
-        int(verts.size()), const_cast<btScalar*>(&verts[0].x), int(sizeof(glm::vec3)));
-    body.bvh = std::make_unique<btBvhTriangleMeshShape>(body.meshData.get(), true, true);
-    body.scaledBvh = std::make_unique<btScaledBvhTriangleMeshShape>(body.bvh.get(), btVector3(1, 1, 1));
+    body.bvh = meshTrees().get(body.shape.vertices, body.shape.indices);
+    body.scaledBvh = std::make_unique<btScaledBvhTriangleMeshShape>(body.bvh->shape.get(), btVector3(1, 1, 1));
   }
 
   // Builds the trigger-mesh convex hull on first use, from the vertices the triangles use.
@@ -822,6 +883,9 @@ void PhysicsWorld::setPose(const BodyId id, const BodyPose& pose) {
   Body* body = impl_->find(id);
   if (!body) return;
   const BodyPose clean = checkedPose(pose);
+  // An unchanged pose changes no overlap: the pair keeps its verdict without a new test.
+  if (clean.position == body->pose.position && clean.rotation == body->pose.rotation && clean.scale == body->pose.scale)
+    return;
   const bool rescaled = clean.scale != body->pose.scale;
   body->pose = clean;
   if (rescaled) Impl::applyScale(*body);

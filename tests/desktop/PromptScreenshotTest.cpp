@@ -1,0 +1,124 @@
+// The message pop-up and the rate-us panel as the window game draws them, under Xvfb: the
+// game is played with scripted mouse presses where the buttons are drawn, writes a
+// screenshot, and the picture is looked at where each part of the prompt belongs.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <stb_image.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+#ifdef SALON_DESKTOP_EXE
+
+constexpr int kNoWindow = 3;  // salon's exit code when it finds no display
+
+// A decoded screenshot, rows from the top.
+struct Shot {
+  int width = 0, height = 0;       // pixels
+  std::vector<unsigned char> rgb;  // three bytes a pixel
+  std::string output;              // what salon printed
+
+  const unsigned char* at(int x, int y) const { return &rgb[(std::size_t(y) * std::size_t(width) + std::size_t(x)) * 3]; }
+  // Share of the pixels in the box (pixels, right and bottom excluded) that pass `test`.
+  template <class Test>
+  double share(int x0, int y0, int x1, int y1, Test test) const {
+    int hits = 0, all = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x, ++all) hits += test(at(x, y)) ? 1 : 0;
+    return all ? double(hits) / all : 0.0;
+  }
+};
+
+// A fresh player's game in a 360 x 640 window under Xvfb, pressed at `taps`, photographed
+// after `frames`; an empty picture (and a skip) when the machine has no way to open a window.
+Shot play(const std::string& name, int frames, const std::vector<std::string>& taps) {
+  Shot shot;
+  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) return shot;
+  const fs::path dir = fs::temp_directory_path() / ("salon-prompts-" + std::to_string(getpid())) / name;
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const fs::path png = dir / "shot.png", log = dir / "salon.log";
+  std::string command = std::string("SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s \"-screen 0 1280x720x24\" '") +
+                        SALON_DESKTOP_EXE + "' --fresh --seed 1 --size 360x640 --data-dir '" + (dir / "data").string() +
+                        "' --screenshot '" + png.string() + "' --frames " + std::to_string(frames);
+  for (const std::string& tap : taps) command += " --tap " + tap;
+  command += " >'" + log.string() + "' 2>&1";
+  const int status = std::system(command.c_str());
+  const int exitCode = status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::ifstream in(log);
+  std::stringstream text;
+  text << in.rdbuf();
+  shot.output = text.str();
+  if (exitCode == kNoWindow) return shot;
+  EXPECT_EQ(exitCode, 0) << shot.output;
+  int channels = 0;
+  if (unsigned char* data = stbi_load(png.string().c_str(), &shot.width, &shot.height, &channels, 3)) {
+    shot.rgb.assign(data, data + std::size_t(shot.width) * std::size_t(shot.height) * 3);
+    stbi_image_free(data);
+  }
+  std::error_code ec;
+  if (exitCode == 0 && shot.width > 0) fs::remove_all(dir.parent_path(), ec);
+  return shot;
+}
+
+// The game's colours as drawn.
+bool gold(const unsigned char* c) { return c[0] > 230 && c[1] > 170 && c[1] < 225 && c[2] < 110; }
+bool blue(const unsigned char* c) { return c[0] < 130 && c[1] > 130 && c[1] < 185 && c[2] > 200; }
+bool green(const unsigned char* c) { return c[0] < 120 && c[1] > 170 && c[2] < 140; }
+bool white(const unsigned char* c) { return c[0] > 235 && c[1] > 235 && c[2] > 235; }
+bool plum(const unsigned char* c) { return c[0] > 80 && c[0] < 105 && c[1] > 40 && c[1] < 62 && c[2] > 85 && c[2] < 110; }
+bool greyStar(const unsigned char* c) { return c[0] > 100 && c[0] < 130 && c[1] > 95 && c[1] < 125 && c[2] > 115 && c[2] < 145; }
+
+// The taps of the splash and of the menu's first screen (window pixels, a 720 x 1280 layout at half size).
+const std::string kSplash = "40:180,320";
+const std::string kPlay = "560:180,290";
+const std::string kRate = "560:285,490";
+
+TEST(DesktopPrompts, BuyingTheWhiteChairWithTooLittleCashOpensThePopUpWithItsOfferPairAndNoClose) {
+  // Level selection's own shop button (no ad on the way), Chairs, the 900 chair, Buy.
+  const Shot shot = play("sorry", 860, {kSplash, kPlay, "720:180,545", "760:51,440", "790:317,440", "820:100,505"});
+  if (shot.width == 0) GTEST_SKIP() << "no window to play in: " << shot.output;
+  ASSERT_EQ(shot.width, 360);
+  ASSERT_EQ(shot.height, 640);
+  EXPECT_GT(shot.share(40, 250, 320, 270, plum), 0.9) << "no pop-up box in the middle";
+  EXPECT_GT(shot.share(110, 215, 250, 245, white), 0.08) << "no heading on the box";
+  EXPECT_GT(shot.share(60, 340, 150, 375, gold), 0.6) << "no watch-ad button";
+  EXPECT_GT(shot.share(210, 340, 300, 375, blue), 0.6) << "no no-need button";
+  // The single close button's place is bare box.
+  EXPECT_GT(shot.share(125, 405, 235, 435, plum), 0.9) << "the close button shows in the offer form";
+}
+
+TEST(DesktopPrompts, TheRateUsPanelFillsTheStarsUpToTheChosenOneAndBringsTheRateButton) {
+  // Rate, then the middle star.
+  const Shot shot = play("rate", 640, {kSplash, kRate, "600:180,285"});
+  if (shot.width == 0) GTEST_SKIP() << "no window to play in: " << shot.output;
+  ASSERT_EQ(shot.width, 360);
+  for (int star = 0; star < 5; ++star) {
+    const int x = 75 + star * 53;  // the stars' middles, 105 layout points apart
+    const double filled = shot.share(x - 6, 280, x + 6, 292, gold);
+    const double empty = shot.share(x - 6, 280, x + 6, 292, greyStar);
+    if (star <= 2) {
+      EXPECT_GT(filled, 0.8) << "star " << star << " is not filled";
+    } else {
+      EXPECT_GT(empty, 0.8) << "star " << star << " is not empty";
+    }
+  }
+  EXPECT_GT(shot.share(110, 330, 250, 345, green), 0.6) << "no rate button";
+  EXPECT_GT(shot.share(110, 395, 250, 405, blue), 0.6) << "no close button";
+  EXPECT_GT(shot.share(110, 215, 250, 245, white), 0.15) << "no heading on the panel";
+}
+
+#endif
+
+}  // namespace
