@@ -400,6 +400,44 @@ private:
   btTransform inMesh_;   // its transform in the mesh's space
 };
 
+// Walks a solid mesh's quantized tree for triangles whose boxes meet [lo, hi] (mesh space,
+// scaled) and stops at the first that touches the convex body: Bullet's own walk cannot stop,
+// and a tool on a dense head meets hundreds of boxes. False when the tree is not quantized.
+bool firstTouchingTriangle(const Body& mesh, const btVector3& lo, const btVector3& hi, TriangleOverlap& test) {
+  btOptimizedBvh* tree = mesh.bvh->shape->getOptimizedBvh();
+  if (!tree || !tree->isQuantized()) return false;
+  const btVector3& s = mesh.scaledBvh->getLocalScaling();
+  btVector3 qlo, qhi;  // the query box in the tree's unscaled space
+  for (int i = 0; i < 3; ++i) {
+    const btScalar x = lo[i] / s[i], y = hi[i] / s[i];
+    qlo[i] = std::min(x, y);
+    qhi[i] = std::max(x, y);
+  }
+  unsigned short boxMin[3], boxMax[3];
+  tree->quantizeWithClamp(boxMin, qlo, 0);
+  tree->quantizeWithClamp(boxMax, qhi, 1);
+  const auto& nodes = tree->getQuantizedNodeArray();
+  if (nodes.size() == 0) return true;
+  const auto& verts = *mesh.shape.vertices;
+  const auto& idx = *mesh.shape.indices;
+  const int end = nodes[0].isLeafNode() ? 1 : nodes[0].getEscapeIndex();
+  for (int at = 0; at < end && !test.touching;) {
+    const btQuantizedBvhNode& node = nodes[at];
+    const bool meets = testQuantizedAabbAgainstQuantizedAabb(boxMin, boxMax, node.m_quantizedAabbMin, node.m_quantizedAabbMax);
+    if (node.isLeafNode()) {
+      if (meets) {
+        const std::size_t base = std::size_t(node.getTriangleIndex()) * 3;
+        btVector3 triangle[3] = {toBt(verts[idx[base]]) * s, toBt(verts[idx[base + 1]]) * s, toBt(verts[idx[base + 2]]) * s};
+        test.processTriangle(triangle, 0, node.getTriangleIndex());
+      }
+      ++at;
+    } else {
+      at += meets ? 1 : node.getEscapeIndex();
+    }
+  }
+  return true;
+}
+
 // Exact overlap of two bodies; at most one of them is a solid mesh.
 bool overlaps(const Body& x, const Body& y) {
   const auto solidMesh = [](const Body& body) { return body.scaledBvh && !body.trigger; };
@@ -424,7 +462,8 @@ bool overlaps(const Body& x, const Body& y) {
       if (TriangleOverlap::touches(a, inMesh, triangle)) return true;
     }
     TriangleOverlap test(a, inMesh);
-    b.scaledBvh->processAllTriangles(&test, lo - pad, hi + pad);
+    if (!firstTouchingTriangle(b, lo - pad, hi + pad, test))
+      b.scaledBvh->processAllTriangles(&test, lo - pad, hi + pad);
     if (test.touching) {
       a.lastMesh = b.id;
       a.lastTriangle = test.touchedTriangle;
