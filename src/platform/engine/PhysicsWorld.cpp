@@ -861,7 +861,16 @@ public:
     ray.best = hit;
   }
 
-  btDefaultCollisionConfiguration config;                   // Bullet's default algorithm set
+  // Bullet's pools, sized for the few pairs a scene has: the default 4096 of each cost a
+  // start megabytes of zeroed memory, and a pool that runs out falls back to the heap.
+  static btDefaultCollisionConstructionInfo poolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+  }
+
+  btDefaultCollisionConfiguration config{poolSizes()};      // Bullet's default algorithm set
   btCollisionDispatcher dispatcher{&config};                // needed by the world and pair cache
   btDbvtBroadphase broadphase;                              // pair candidates from dynamic AABB trees
   btCollisionWorld world{&dispatcher, &broadphase, &config}; // object registry
