@@ -25,6 +25,7 @@
 #include "platform/services/LocalRemoteConfig.h"
 #include "platform/services/Mediation.h"
 #include "platform/services/MediationSettings.h"
+#include "platform/services/MemoryAnalytics.h"
 #include "platform/services/ScriptedMediation.h"
 #include "platform/services/SimulatedMediation.h"
 #include "platform/services/ServiceQueue.h"
@@ -145,6 +146,9 @@ void Game::installServices() {
         remote, std::make_unique<services::ServiceQueue>(engine_->mainThread(), engine_->clock())));
   }
   // Events carry the phone's calendar time, simulated or real.
+  // The last run's database closes before this run's opens on its worker: closing removes
+  // the side files by name, which must never be the new connection's.
+  services::Analytics::install(std::make_unique<services::MemoryAnalytics>());
   services::SqliteAnalytics::Settings analytics;
   analytics.wallClock = [] { return double(device::WallClock::unixSeconds()); };
   services::Analytics::install(std::make_unique<services::SqliteAnalytics>(
