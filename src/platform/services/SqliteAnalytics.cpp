@@ -130,6 +130,8 @@ void SqliteAnalytics::logEvent(std::string_view name, std::span<const EventParam
 
 void SqliteAnalytics::flush() {
   std::unique_lock lock(mutex_);
+  // Pause and quit also wait for the database to be made, so no file appears after them.
+  written_.wait(lock, [&] { return opened_; });
   const std::uint64_t wanted = queuedSerial_;
   if (writtenSerial_ >= wanted) return;
   flushWanted_ = true;

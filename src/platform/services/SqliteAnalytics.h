@@ -40,7 +40,7 @@ public:
 
   using Analytics::logEvent;
   void logEvent(std::string_view name, std::span<const EventParameter> parameters) override;
-  // Waits until every event queued so far is committed.
+  // Waits until the database is open and every event queued so far is committed.
   void flush() override;
   std::vector<LoggedEvent> eventsAfter(std::int64_t afterId) override;
 
