@@ -28,6 +28,7 @@
 #include "tools/CameraLookPanel.h"
 #include "tools/MoverScript.h"
 #include "tools/ToolCanvas.h"
+#include "tools/ToolGrip.h"
 #include "tools/ToolMath.h"
 #include "tools/TrimmerScript.h"
 
@@ -262,8 +263,8 @@ void Autoplay::waitForRest() {
       kRestWait);
 }
 
-// Whether a press at this screen point would take the tool's handle rather than what lies
-// under it, as the engine's pointer sees colliders.
+// Whether a press at this screen point would take the tool by its grip rather than reach what
+// lies under it, as the engine's pointer sees colliders.
 bool Autoplay::onHandle(const glm::vec2& point) const {
   const GameManager& gm = *GameManager::instance;
   const engine::Camera* camera = engine::Camera::main();
@@ -271,7 +272,7 @@ bool Autoplay::onHandle(const glm::vec2& point) const {
   const engine::Ray ray = camera->screenPointToRay(point);
   const auto hit = game_.engine().physics().raycast(ray.origin, ray.direction, camera->farClipPlane,
                                                     engine::kAllLayers & ~(1u << kIgnoreRaycastLayer), true);
-  return hit && hit->collider && &hit->collider->gameObject() == gm.ObjectDraggerGO.get();
+  return hit && hit->collider && hit->collider->gameObject().getComponent<ToolGrip>();
 }
 
 // Lifts the finger.

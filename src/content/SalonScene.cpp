@@ -131,6 +131,7 @@ engine::Camera* buildGameCamera(GameManager& gm, const glm::vec3& headAt) {
 
 constexpr float kToolReach = 0.7f;     // camera distance a tool is held at, just before the face
 constexpr float kHandleRange = 0.11f;  // how near the head the handle counts as in range: the cheeks, from the plane the tool is held in
+constexpr int kNoPointerLayer = 2;     // colliders on this layer never take a press
 
 // One tool: its model, its gauge and where it hangs.
 GameObject* buildTool(GameObject* carrier, const char* name, const assets::ToolMeshes& meshes, MoverScript* mover) {
@@ -302,9 +303,11 @@ void buildToolRig(GameManager& gm, engine::Camera* cam) {
   gm.TattooToolPaint = sphere;
   paintGo->setActive(false);
 
-  // The drag handle at the tool's tip: pressed to take the tool; its trigger tells when the
-  // head is in range.
+  // The drag handle at the tool's tip: its trigger tells when the head is in range. The range
+  // is far wider than the tool, so it takes no press: the tool is taken by its grip, where it
+  // is drawn, and a press beside it turns the look.
   GameObject* handle = GameObject::create("ObjectDragger", carrier);
+  handle->setLayer(kNoPointerLayer);
   auto* range = handle->addComponent<engine::SphereCollider>();
   range->radius = kHandleRange;
   range->setTrigger(true);
@@ -375,6 +378,9 @@ void buildEndingCutScene(GameManager& gm, const std::vector<engine::Template>& l
   for (int i = 0; i < 2; ++i) {
     GameObject* burst = GameObject::create(i == 0 ? "ConfettiLeft" : "ConfettiRight", ending);
     burst->transform().setPosition(seatAt + glm::vec3(i == 0 ? -0.45f : 0.45f, 1.1f, -0.3f));
+    // Thrown up and back, away from the ending camera in front: the steepest paper of the cone
+    // still leaves it, so none flies past the lens, where it would fill the screen.
+    burst->transform().setRotation(glm::angleAxis(glm::radians(30.0f), glm::vec3(1.0f, 0.0f, 0.0f)));
     auto* ps = burst->addComponent<engine::ParticleSystem>();
     ps->playOnAwake = true;
     ps->emitCount = 60;
@@ -383,7 +389,7 @@ void buildEndingCutScene(GameManager& gm, const std::vector<engine::Template>& l
     ps->startSize = 0.03f;
     ps->startSpeed = 1.6f;
     ps->startLifetime = 2.5f;
-    ps->spreadAngle = 35.0f;
+    ps->spreadAngle = 25.0f;
     ps->gravity = 1.5f;
     gm.CutSceneParticle.push_back(ps);
   }
@@ -497,9 +503,11 @@ void buildSalon() {
   // The demand beside the objective: ink for a tattoo (the objective shows the chosen design),
   // a lock of hair for a colour.
   gm->HairDemandsSprite = {assets::tattooDemandSprite(), assets::hairSwatchSprite(0)};
-  // A white flash, then a soft dark fade, as the result comes up.
+  // A white flash, then a quick dark dip as the result comes up. The result shows 0.2 s into
+  // the dip, so the dip is over by then: its buttons are never pressed unseen, nor seen and
+  // dead under the cover.
   gm->Transition = {transition::TransitionProfile{{1.0f, 1.0f, 1.0f, 1.0f}, 0.25f, 0.3f, 0.6f},
-                    transition::TransitionProfile{{0.08f, 0.05f, 0.12f, 0.85f}, 0.2f, 0.0f, 0.5f}};
+                    transition::TransitionProfile{{0.08f, 0.05f, 0.12f, 0.85f}, 0.12f, 0.0f, 0.06f}};
 
   const glm::vec3 headAt = customer.head->transform().position();
   engine::Camera* cam = buildGameCamera(*gm, headAt);

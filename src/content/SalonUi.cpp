@@ -23,9 +23,10 @@ const glm::vec4 kBlue{0.28f, 0.55f, 0.95f, 1.0f};     // secondary buttons
 const glm::vec4 kRed{0.92f, 0.32f, 0.35f, 1.0f};      // warnings
 const glm::vec4 kDim{0.03f, 0.02f, 0.06f, 0.6f};      // behind the result
 
-// The result screen, top to bottom on the 1280-unit-high layout: the score card, then the
-// complete or fail panel, a gap between them so that neither covers the other.
-constexpr float kCardY = 440.0f;         // score card centre (290 high: 295 to 585)
+// The result screen, top to bottom on the 1280-unit-high layout: the play screen's top bar,
+// which stays on behind a tattoo or a failed result, then the score card, then the complete
+// or fail panel, gaps between them so that none covers another.
+constexpr float kCardY = 340.0f;         // score card centre (290 high: 195 to 485, the bar from 500)
 constexpr float kOutcomeY = -150.0f;     // outcome panel centre
 constexpr float kOutcomeHeight = 600.0f; // outcome panel height (-450 to 150)
 
@@ -58,6 +59,18 @@ engine::GameObject* popup(engine::GameObject* parent, const std::string& name, c
                           float y = 0.0f, float height = 760.0f) {
   engine::GameObject* go = &ui::panel(parent, name, Place{{0.5f, 0.5f}, {0, y}, {620, height}}, kPanel)->gameObject();
   ui::text(go, "Heading", Place{{0.5f, 0.5f}, {0, y + height * 0.5f - 80.0f}, {560, 90}}, heading, 60)->bold = true;
+  go->setActive(false);
+  return go;
+}
+
+// A pop-up that holds the game while it shows: a dimming cover over the whole screen, drawn
+// over the pop-up's backdrop and under its buttons, takes every press that misses them. The
+// heading rides the cover, so the buttons keep their places among the pop-up's children.
+engine::GameObject* modalPopup(engine::GameObject* parent, const std::string& name, const std::string& heading) {
+  constexpr float kHeight = 760.0f;  // as tall as the other pop-ups
+  engine::GameObject* go = &ui::panel(parent, name, Place{{0.5f, 0.5f}, {0, 0}, {620, kHeight}}, kPanel)->gameObject();
+  engine::GameObject* cover = &ui::panel(go, "Cover", ui::fullScreen(), kDim)->gameObject();
+  ui::text(cover, "Heading", Place{{0.5f, 0.5f}, {0, kHeight * 0.5f - 80.0f}, {560, 90}}, heading, 60)->bold = true;
   go->setActive(false);
   return go;
 }
@@ -153,7 +166,7 @@ void buildUi(GameManager& gm, int tattooChoices, int paletteSize) {
   control(gm, gm.failPanel.get(), "MenuButton", Place{{0.5f, 0.5f}, {0, kOutcomeY - 130}, {320, 100}}, "Menu",
           "GotoMenu", kBlue);
 
-  gm.pausePanel = popup(root, "pausePanel", "Paused");
+  gm.pausePanel = modalPopup(root, "pausePanel", "Paused");
   control(gm, gm.pausePanel.get(), "ResumeButton", Place{{0.5f, 0.5f}, {0, 80}, {320, 110}}, "Resume", "LevelResume",
           kGreen);
   control(gm, gm.pausePanel.get(), "RestartButton", Place{{0.5f, 0.5f}, {0, -60}, {320, 100}}, "Restart",

@@ -10,13 +10,16 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Reflection.h"
+#include "platform/engine/UI.h"
 #include "tools/CameraLookPanel.h"
 #include "tools/MoverScript.h"
 
 void Dragger::onMouseDown() {
-  // A press on a button over the tool (Finish, the tool bar) belongs to the button.
-  const engine::Component* widget = engine::Engine::current().input().pressedWidgetHandler();
-  pressRefused_ = widget && widget != cRotator.get();
+  // A press on anything drawn over the tool (Finish, the tool bar, the pause panel's cover)
+  // belongs to it; only the look panel, under the whole play screen, lets the tool have it.
+  const engine::Input& input = engine::Engine::current().input();
+  const engine::Widget* over = input.widgetAt(input.mousePosition());
+  pressRefused_ = over && (!cRotator || &over->gameObject() != &cRotator->gameObject());
   MoverScript* mover = mscript.get();
   if (!mover || pressRefused_) return;
   if (const engine::Camera* main = engine::Camera::main())

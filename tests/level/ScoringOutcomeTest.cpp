@@ -7,6 +7,9 @@
 #include "platform/engine/Collider.h"
 #include "platform/engine/Renderer.h"
 #include "platform/engine/UI.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/ParticleSystem.h"
+#include "platform/packages/transitions/ScreenTransition.h"
 #include "platform/services/CrashReporter.h"
 
 using engine::GameObject;
@@ -74,6 +77,57 @@ TEST_F(SalonTest, SuccessfulHaircutPlaysTheEndingPaysAndUnlocks) {
   // Pausing once the finish has run does nothing.
   gm.LevelPause();
   EXPECT_FLOAT_EQ(engine.time().timeScale, 1.0f);
+}
+
+// The strongest screen transition cover now, 0 when none runs.
+float coverNow(engine::Engine& engine) {
+  float most = 0.0f;
+  for (const auto& root : engine.roots())
+    if (const auto* t = root->getComponent<transition::ScreenTransition>(); t && t->isActiveAndEnabled())
+      most = std::max(most, t->coverage());
+  return most;
+}
+
+TEST_F(SalonTest, TheEndingKeepsTheConfettiSmallAndTheResultShowsUncovered) {
+  for (const bool success : {true, false}) {
+    SCOPED_TRACE(success ? "complete" : "fail");
+    GameManager& gm = load(kCut);
+    for (int i = 0; i < (success ? 8 : 2); ++i) gm.ObjectFound(gm.level().shouldBeDisabled[std::size_t(i)].get());
+    gm.Finish();
+    // Frame by frame to the result: no confetti paper drawn bigger than a twentieth of the
+    // screen's height (one thrown past the ending camera's lens fills a third of it).
+    float largest = 0.0f;
+    std::size_t seen = 0;
+    for (int frame = 0; frame < 600 && !on(gm.finishPanel); ++frame) {
+      step();
+      engine::GameObject* lens = gm.EndingScene->findChild("EndingCamera");
+      const engine::Camera* cam = lens ? lens->getComponent<engine::Camera>() : nullptr;
+      if (!cam || !cam->isActiveAndEnabled()) continue;
+      for (const auto& ps : gm.CutSceneParticle) {
+        if (!ps || !ps->isActiveAndEnabled()) continue;
+        for (const auto& p : ps->particles()) {
+          const glm::vec3 at = cam->worldToScreenPoint(p.position);
+          if (at.z <= cam->nearClipPlane) continue;
+          const glm::vec3 top = cam->worldToScreenPoint(p.position + cam->transform().up() * ps->startSize);
+          largest = std::max(largest, glm::distance(glm::vec2(at), glm::vec2(top)) / float(cam->pixelHeight()));
+          ++seen;
+        }
+      }
+    }
+    ASSERT_TRUE(on(gm.finishPanel));
+    EXPECT_EQ(seen > 0, success);  // confetti only for a success
+    EXPECT_LT(largest, 0.05f);
+    // The result's buttons take presses as soon as it shows: nothing covers them by then.
+    EXPECT_EQ(coverNow(engine), 0.0f);
+    EXPECT_TRUE(on(success ? gm.completePanel : gm.failPanel));
+    // The score card sits below the play screen's top bar where that still shows.
+    const GameObject* bar = gm.gameCanvas->findChild("TopBar");
+    const float cardTop = gm.finishPanel->findChild("ResultCard")->getComponent<engine::Image>()->screenRect().max.y;
+    if (bar->activeInHierarchy()) {
+      EXPECT_LE(cardTop, bar->getComponent<engine::Image>()->screenRect().min.y);
+    }
+    EXPECT_EQ(bar->activeInHierarchy(), !success);
+  }
 }
 
 TEST_F(SalonTest, ColourBrushOnAKeptPieceCountsAsColouringAndTheResetTakesItBack) {

@@ -373,7 +373,7 @@ expect GameManager.failPanel active
 tap GameManager.gameCanvas.child[8]
 )");
   EXPECT_EQ(result.code, 1) << result.out << result.err;
-  EXPECT_NE(result.out.find("PauseButton covered by ResultCard"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("PauseButton covered by finishPanel"), std::string::npos) << result.out;
   const Played after = play(R"(pref set SelectedLevel int 1
 scene "Gameplay 1"
 run 3.1

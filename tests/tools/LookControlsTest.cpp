@@ -9,6 +9,7 @@
 #include "platform/packages/camerarig/TouchInputFeeder.h"
 #include "tools/CameraLookPanel.h"
 #include "tools/Dragger.h"
+#include "tools/ToolGrip.h"
 #include "tools/ObjectRotator.h"
 
 using engine::GameObject;
@@ -66,13 +67,16 @@ TEST_F(ToolTest, TheLookPanelTurnsWithADragAndIsLockedWhileAToolIsHeld) {
   lift();
 
   // A button drawn over the resting tool takes the press; the tool stays where it is.
+  runFor(1.0);
+  engine::GameObject* grip = gm.ToolStore->findChild("Grip");
+  const glm::vec2 press = screenOf(grip->transform().transformPoint(grip->getComponent<engine::BoxCollider>()->center));
   gm.finishButton->setActive(true);
-  const engine::ScreenRect finish = gm.finishButton->getComponent<engine::Image>()->screenRect();
-  const glm::vec2 handleAt = screenOf(gm.ObjectDraggerGO->transform().position());
-  const glm::vec2 press = glm::clamp(handleAt, finish.min + 2.0f, finish.max - 2.0f);
-  const engine::Ray ray = gm.gameCamera->screenPointToRay(press);
-  const auto under = engine.physics().raycast(ray.origin, ray.direction, 100.0f);
-  ASSERT_TRUE(under && &under->collider->gameObject() == gm.ObjectDraggerGO.get());
+  auto* place = gm.finishButton->getComponent<engine::RectTransform>();
+  place->anchor = press / glm::vec2(gm.gameCamera->pixelWidth(), gm.gameCamera->pixelHeight());
+  place->position = glm::vec2(0.0f);
+  ASSERT_TRUE(gm.finishButton->getComponent<engine::Image>()->screenRect().contains(press));
+  const engine::Collider* under = colliderUnder(press);
+  ASSERT_TRUE(under && under->gameObject().getComponent<ToolGrip>());
   input().pointerDown(press);
   step();
   EXPECT_EQ(input().pressedWidgetHandler(), gm.finishButton->getComponent<engine::Button>());
@@ -159,4 +163,48 @@ TEST_F(PointerTest, TheRotatorTurnsItsObjectAgainstTheSidewaysDragOnlyWhileThePo
   const glm::vec3 f = model->transform().forward();
   EXPECT_NEAR(glm::degrees(std::atan2(f.x, f.z)), -150.0f, 0.5f);
   EXPECT_NEAR(model->transform().up().y, 1.0f, 1e-5f);  // about its own up axis only
+}
+
+TEST_F(ToolTest, WhilePausedOnlyThePausePanelTakesPresses) {
+  GameManager& gm = play(kCut);
+  gm.SelectTrimmer();
+  runFor(1.0);
+  gm.Skip_btn->setActive(true);
+  CameraLookPanel* panel = gm.ObjectDraggerGO->getComponent<Dragger>()->cRotator.get();
+  gm.LevelPause();
+  runFor(1.6);
+  ASSERT_TRUE(on(gm.pausePanel));
+  const auto centre = [](engine::GameObject* go) { return go->getComponent<engine::Image>()->screenRect().center(); };
+
+  // The play screen round the panel is drawn but dead: its buttons, the resting tool and the
+  // look panel all miss the press.
+  engine::GameObject* grip = gm.ToolStore->findChild("Grip");
+  const auto* box = grip->getComponent<engine::BoxCollider>();
+  const struct {
+    const char* what;  // the spot pressed
+    glm::vec2 at;      // where
+  } dead[] = {{"tool bar", centre(&gm.tools[core::ToolSlot::Razor].toolButton->gameObject())},
+              {"Look", centre(gm.RequiredLookButton.get())},
+              {"Skip", centre(gm.Skip_btn.get())},
+              {"Pause", centre(gm.gameCanvas->findChild("PauseButton"))},
+              {"tool", screenOf(grip->transform().transformPoint(box->center))},
+              {"open screen", kOpenScreen}};
+  for (const auto& d : dead) {
+    SCOPED_TRACE(d.what);
+    input().pointerDown(d.at);
+    step();
+    EXPECT_EQ(input().pressedWidgetHandler(), nullptr);
+    EXPECT_FALSE(mover().isHolding);
+    EXPECT_FALSE(panel->isTouching);
+    lift();
+    EXPECT_EQ(gm.selectedTool, core::ToolSlot::Trimmer);
+    EXPECT_TRUE(on(gm.pausePanel));
+  }
+
+  // Its own buttons take theirs.
+  input().pointerDown(centre(gm.pausePanel->findChild("ResumeButton")));
+  step();
+  lift();
+  EXPECT_FALSE(on(gm.pausePanel));
+  EXPECT_FLOAT_EQ(engine.time().timeScale, 1.0f);
 }

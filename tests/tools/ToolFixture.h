@@ -5,6 +5,7 @@
 #include "platform/engine/AudioSource.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Input.h"
+#include "platform/engine/Physics.h"
 #include "platform/packages/painting/ChangeCounter.h"
 #include "platform/packages/painting/PaintableTexture.h"
 #include "tools/MoverScript.h"
@@ -36,6 +37,13 @@ protected:
   // Where the camera shows a world point, in pixels.
   glm::vec2 screenOf(const glm::vec3& world) const {
     return glm::vec2(GameManager::instance->gameCamera->worldToScreenPoint(world));
+  }
+  // The collider a press at screen point `p` reaches, as the pointer sees them (the layer
+  // that never takes a press left out).
+  const engine::Collider* colliderUnder(const glm::vec2& p) {
+    const engine::Ray ray = GameManager::instance->gameCamera->screenPointToRay(p);
+    const auto hit = engine.physics().raycast(ray.origin, ray.direction, 100.0f, engine::kAllLayers & ~(1u << 2));
+    return hit ? hit->collider : nullptr;
   }
   // The pointer position that puts the tool in hand on `world`.
   glm::vec2 fingerFor(const glm::vec3& world) { return screenOf(world) - glm::vec2(mover().pointOffset); }

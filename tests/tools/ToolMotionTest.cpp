@@ -6,6 +6,9 @@
 #include "platform/engine/Collider.h"
 #include "platform/engine/Physics.h"
 #include "platform/engine/UI.h"
+#include "tools/CameraLookPanel.h"
+#include "tools/Dragger.h"
+#include "tools/ToolGrip.h"
 #include "tools/ToolMath.h"
 
 using engine::GameObject;
@@ -199,6 +202,10 @@ TEST_F(ToolTest, EveryToolIsTakenByItsBodyAndKeepsUnderTheFingerBeforeTheHead) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tool);
     GameManager& gm = play(c.level);
+    // A colour or a tattoo is chosen first, once the salon's loading cover has gone.
+    runFor(2.1);
+    if (on(gm.ColorSelection)) gm.SelectColour(0);
+    if (on(gm.TattooSelectionPanel)) gm.SelectTattoo(0);
     (gm.*c.select)();
     runFor(1.0);
     MoverScript& m = mover();
@@ -206,6 +213,27 @@ TEST_F(ToolTest, EveryToolIsTakenByItsBodyAndKeepsUnderTheFingerBeforeTheHead) {
     ASSERT_NE(grip, nullptr);
     const auto* box = grip->getComponent<engine::BoxCollider>();
     const auto bodyAt = [&] { return grip->transform().transformPoint(box->center); };
+
+    // A press beside the drawn tool, though well inside the handle's 11 cm range round the
+    // tip, turns the look and leaves the tool at rest: a spot 9 cm from the tip where no part
+    // of the tool is drawn and the look panel lies on top.
+    const glm::vec3 tip = gm.ObjectDraggerGO->transform().position();
+    const engine::Transform& view = gm.gameCamera->transform();
+    const CameraLookPanel* look = gm.ObjectDraggerGO->getComponent<Dragger>()->cRotator.get();
+    glm::vec2 beside(-1.0f);
+    for (int k = 0; k < 16 && beside.x < 0.0f; ++k) {
+      const float a = glm::two_pi<float>() * float(k) / 16.0f;
+      const glm::vec2 at = screenOf(tip + (view.right() * std::cos(a) + view.up() * std::sin(a)) * 0.09f);
+      const engine::Collider* under = colliderUnder(at);
+      const bool onTool = under && under->gameObject().getComponent<ToolGrip>();
+      if (!onTool && input().widgetHandlerAt(at) == look) beside = at;
+    }
+    ASSERT_GE(beside.x, 0.0f) << "the tool covers its whole range";
+    input().pointerDown(beside);
+    step();
+    EXPECT_FALSE(m.isHolding);
+    EXPECT_TRUE(look->isTouching);
+    lift();
 
     // The middle of the tool's body, well away from the tip where the handle sits, takes it.
     const glm::vec2 body = screenOf(bodyAt());
