@@ -84,23 +84,31 @@ void Engine::runUpdates(std::uint8_t hook) {
   std::vector<std::uint64_t>& awake = hookAwake_[h];
   const std::size_t n = list.size();
   // Sleeping entries (most of a scene's hidden panels) cost nothing: only awake bits are
-  // visited, in list order, re-read after every call so an entry woken ahead still runs.
-  for (std::size_t i = nextAwake(h, 0, n); i < n; i = nextAwake(h, i + 1, n)) {
-    Component* c = list[i];
-    if (!c || !c->started_ || !c->enabled_ || !c->gameObject_->activeInHierarchy_) {
-      awake[i >> 6] &= ~(std::uint64_t(1) << (i & 63));
-      continue;
-    }
-    switch (hook) {
-      case Component::kUpdateHook: c->update(); break;
-      case Component::kFixedUpdateHook: c->fixedUpdate(); break;
-      default: c->lateUpdate(); break;
-    }
-    // The base hook cleared its bit: this component has no such hook; it leaves the list.
-    if (i < list.size() && list[i] == c && !(c->hooks_ & hook)) {
-      list[i] = nullptr;
-      c->hookSlot_[h] = SIZE_MAX;
-      hookHoles_[h] = true;
+  // visited, in list order; a word is re-read after every call so an entry woken ahead runs.
+  for (std::size_t base = 0; base < n; base += 64) {
+    const std::size_t word = base >> 6;
+    std::uint64_t seen = 0;  // this word's bits up to the entry last visited
+    for (std::uint64_t bits = awake[word]; bits; bits = awake[word] & ~seen) {
+      const int bit = std::countr_zero(bits);
+      const std::size_t i = base + std::size_t(bit);
+      if (i >= n) break;
+      seen |= (std::uint64_t(2) << bit) - 1;
+      Component* c = list[i];
+      if (!c || !c->started_ || !c->enabled_ || !c->gameObject_->activeInHierarchy_) {
+        awake[word] &= ~(std::uint64_t(1) << bit);
+        continue;
+      }
+      switch (hook) {
+        case Component::kUpdateHook: c->update(); break;
+        case Component::kFixedUpdateHook: c->fixedUpdate(); break;
+        default: c->lateUpdate(); break;
+      }
+      // The base hook cleared its bit: this component has no such hook; it leaves the list.
+      if (i < list.size() && list[i] == c && !(c->hooks_ & hook)) {
+        list[i] = nullptr;
+        c->hookSlot_[h] = SIZE_MAX;
+        hookHoles_[h] = true;
+      }
     }
   }
 }
@@ -120,18 +128,6 @@ void Engine::runInvokes() {
       Log::error("invoke: " + operation + " is not an operation of " + reflect::typeNameOf(*owner));
   }
   std::erase_if(invokes_, [](const InvokeSlot& s) { return s.cancelled; });
-}
-
-std::size_t Engine::nextAwake(const int h, const std::size_t from, const std::size_t end) const {
-  const std::vector<std::uint64_t>& awake = hookAwake_[h];
-  std::size_t word = from >> 6;
-  if (word >= awake.size()) return end;
-  std::uint64_t bits = awake[word] & (~std::uint64_t(0) << (from & 63));
-  while (bits == 0) {
-    if (++word >= awake.size()) return end;
-    bits = awake[word];
-  }
-  return std::min(end, (word << 6) + std::size_t(std::countr_zero(bits)));
 }
 
 void Engine::wakeHooks(const Component& component) {

@@ -95,8 +95,6 @@ private:
   void compactComponents();
   // Marks the component's hook entries for a visit in the coming passes.
   void wakeHooks(const Component& component);
-  // First entry at or after `from`, below `end`, whose awake bit is set; `end` when none.
-  std::size_t nextAwake(int h, std::size_t from, std::size_t end) const;
 
   struct RoutineSlot {
     RoutineId id = 0;              // handle given to the owner
