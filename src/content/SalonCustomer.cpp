@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "content/MeshObjects.h"
 #include "content/CustomerLayout.h"
 #include "content/assets/HeadShape.h"
 #include "content/assets/Materials.h"
@@ -20,13 +21,7 @@
 namespace salon {
 namespace {
 
-engine::MeshRenderer* addRenderer(engine::GameObject* go, std::shared_ptr<const engine::Mesh> mesh,
-                                  std::shared_ptr<engine::Material> material) {
-  auto* r = go->addComponent<engine::MeshRenderer>();
-  r->mesh = std::move(mesh);
-  r->setMaterial(std::move(material));
-  return r;
-}
+using content::addRenderer;
 
 // Turns +Y onto `normal`.
 glm::quat upTo(const glm::vec3& normal) {

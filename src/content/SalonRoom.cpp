@@ -4,6 +4,7 @@
 
 #include <glm/glm.hpp>
 
+#include "content/MeshObjects.h"
 #include "content/assets/Materials.h"
 #include "content/assets/Meshes.h"
 #include "content/assets/Primitives.h"
@@ -16,22 +17,6 @@ namespace content {
 namespace {
 
 using engine::GameObject;
-
-engine::MeshRenderer* addRenderer(GameObject* go, std::shared_ptr<const engine::Mesh> mesh,
-                                  std::shared_ptr<engine::Material> material) {
-  auto* r = go->addComponent<engine::MeshRenderer>();
-  r->mesh = std::move(mesh);
-  r->setMaterial(std::move(material));
-  return r;
-}
-
-GameObject* meshObject(const char* name, GameObject* parent, std::shared_ptr<const engine::Mesh> mesh,
-                       std::shared_ptr<engine::Material> material, const glm::vec3& at = glm::vec3(0.0f)) {
-  GameObject* go = GameObject::create(name, parent);
-  go->transform().setLocalPosition(at);
-  addRenderer(go, std::move(mesh), std::move(material));
-  return go;
-}
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 // interface, with the level catalogue read from data/levels.json.
 #include "content/SalonScene.h"
 
+#include "content/MeshObjects.h"
 #include "content/DecorSet.h"
 #include "content/LevelData.h"
 #include "content/SalonCustomer.h"
@@ -66,22 +67,6 @@ constexpr int kBodyTones = 3;      // skin tones of the body texture
 const glm::vec3 kCustomerAt{0.0f, 0.0f, 0.0f};
 const glm::vec3 kLookStageAt{9.0f, 0.0f, 0.0f};    // the required-look stage, outside the room
 const glm::vec3 kChoiceStageAt{-9.0f, 0.0f, 0.0f};  // the choice stage, the other side
-
-engine::MeshRenderer* addRenderer(GameObject* go, std::shared_ptr<const engine::Mesh> mesh,
-                                  std::shared_ptr<engine::Material> material) {
-  auto* r = go->addComponent<engine::MeshRenderer>();
-  r->mesh = std::move(mesh);
-  r->setMaterial(std::move(material));
-  return r;
-}
-
-GameObject* meshObject(const char* name, GameObject* parent, std::shared_ptr<const engine::Mesh> mesh,
-                       std::shared_ptr<engine::Material> material, const glm::vec3& at = glm::vec3(0.0f)) {
-  GameObject* go = GameObject::create(name, parent);
-  go->transform().setLocalPosition(at);
-  addRenderer(go, std::move(mesh), std::move(material));
-  return go;
-}
 
 // The body's skin in one of a few tones.
 std::shared_ptr<engine::Texture> bodyTexture(int tone) {
