@@ -50,34 +50,34 @@ Pattern parsePattern(const json& j, int category, int item) {
   throw DataError{where(category, item, "pattern") + ": unknown pattern \"" + name + "\""};
 }
 
-ItemSpec parseItem(const json& j, int category, int item) {
+DecorItem parseItem(const json& j, int category, int item) {
   if (!j.is_object()) throw DataError{where(category, item, "items") + ": each item must be an object"};
-  ItemSpec spec;
+  DecorItem look;
   if (!j.contains("price") || !j.at("price").is_number_integer())
     throw DataError{where(category, item, "price") + ": must be a whole number"};
   const long long price = j.at("price").get<long long>();
   if (price < 0 || price > kMaxPrice)
     throw DataError{where(category, item, "price") + ": must be from 0 to " + std::to_string(kMaxPrice)};
-  spec.price = int(price);
-  spec.colour = parseColour(j, "colour", spec.colour, category, item);
-  spec.accent = parseColour(j, "accent", spec.accent, category, item);
-  spec.pattern = parsePattern(j, category, item);
+  look.price = int(price);
+  look.colour = parseColour(j, "colour", look.colour, category, item);
+  look.accent = parseColour(j, "accent", look.accent, category, item);
+  look.pattern = parsePattern(j, category, item);
   if (j.contains("scale")) {
     if (!j.at("scale").is_number()) throw DataError{where(category, item, "scale") + ": must be a number"};
-    spec.scale = j.at("scale").get<float>();
-    if (!(spec.scale >= 0.5f && spec.scale <= 1.5f)) throw DataError{where(category, item, "scale") + ": must be from 0.5 to 1.5"};
+    look.scale = j.at("scale").get<float>();
+    if (!(look.scale >= 0.5f && look.scale <= 1.5f)) throw DataError{where(category, item, "scale") + ": must be from 0.5 to 1.5"};
   }
-  return spec;
+  return look;
 }
 
-std::vector<ItemSpec> parseCategory(const json& j, int category) {
+std::vector<DecorItem> parseCategory(const json& j, int category) {
   if (!j.is_object() || !j.contains("items") || !j.at("items").is_array())
     throw DataError{where(category, -1, "items") + ": must be a list of items"};
   const json& list = j.at("items");
   if (list.size() < std::size_t(kMinItems) || list.size() > std::size_t(kMaxItems))
     throw DataError{where(category, -1, "items") + ": must hold " + std::to_string(kMinItems) + " to " +
                     std::to_string(kMaxItems) + " items, holds " + std::to_string(list.size())};
-  std::vector<ItemSpec> items;
+  std::vector<DecorItem> items;
   for (std::size_t i = 0; i < list.size(); ++i) {
     items.push_back(parseItem(list[i], category, int(i)));
     if (i == 0 && items[0].price != 0) throw DataError{where(category, 0, "price") + ": item 0 is free, must be 0"};
@@ -128,7 +128,7 @@ LoadResult load(const std::string& path) {
 
 Catalogue fallback() {
   Catalogue c;
-  for (auto& items : c.items) items = {ItemSpec{}};
+  for (auto& items : c.items) items = {DecorItem{}};
   return c;
 }
 

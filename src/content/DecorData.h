@@ -13,7 +13,7 @@ namespace decordata {
 enum class Pattern { Plain, Stripes, Checks, Dots, Diamonds, Waves, Star, Heart, Flower, Moon, Bolt };
 
 // One item as written in the data file.
-struct ItemSpec {
+struct DecorItem {
   int price = 0;                       // cash; item 0 is free
   glm::vec3 colour{1.0f};              // main colour (objects: the tint)
   glm::vec3 accent{1.0f};              // second colour of a pattern
@@ -37,7 +37,7 @@ inline constexpr int kMaxPrice = 1000000;    // cash a single item may cost
 
 // The whole file.
 struct Catalogue {
-  std::array<std::vector<ItemSpec>, CategoryCount> items;  // by category, by item number
+  std::array<std::vector<DecorItem>, CategoryCount> items;  // by category, by item number
 };
 
 // The result of a load: the catalogue, or a message naming the file, the category and the field.

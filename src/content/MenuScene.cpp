@@ -63,7 +63,7 @@ GameObject* viewpoint(const std::string& name, const View& v, int priority, Game
 void fillShopLists(CustomizeScript& shop) {
   const decordata::Catalogue& data = decordata::catalogue();
   auto objects = [&](std::vector<CustomizeScript::Items>& list, decordata::Category c) {
-    for (const decordata::ItemSpec& item : data.items[std::size_t(c)]) list.push_back({nullptr, item.price});
+    for (const decordata::DecorItem& item : data.items[std::size_t(c)]) list.push_back({nullptr, item.price});
   };
   auto textures = [&](std::vector<CustomizeScript::TextureItems>& list, decordata::Category c, const char* stem) {
     const auto& items = data.items[std::size_t(c)];

@@ -3,7 +3,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <thread>
 
 #include "../TempFolder.h"
 #include "LoopbackServer.h"
@@ -28,13 +27,13 @@ TEST(GameServices, ARemoteFetchStillInFlightWhenTheGameEndsAnswersNoOne) {
     Game game(clock, options);
     game.boot();
     // The start-up chain reaches the remote fetch, which the server never answers.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (server.accepted() == 0 && std::chrono::steady_clock::now() < deadline) {
+    // Ten seconds of game time take the chain well past its fetch, then the worker's
+    // connection, which takes real time.
+    for (int frame = 0; frame < 600; ++frame) {
       clock.advance(1.0 / 60);
       game.engine().frame();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    ASSERT_GT(server.accepted(), 0);
+    ASSERT_TRUE(server.waitForRequest(std::chrono::seconds(10)));
     EXPECT_EQ(services::RemoteConfig::instance().lastFetchStatus(), services::FetchStatus::Pending);
   }
   // The engine and its queue are gone; ending the fetch now must not post into them.

@@ -5,7 +5,6 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <thread>
 
 #include "../TempFolder.h"
 #include "LoopbackServer.h"
@@ -53,7 +52,7 @@ struct RemoteFolder : ::testing::Test {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!done()) {
       if (std::chrono::steady_clock::now() > deadline) return false;
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      queue.waitForTask(std::chrono::milliseconds(100));  // the worker's answer, or a timed task
       clock.advance(1.0 / 60);
       queue.drain();
     }

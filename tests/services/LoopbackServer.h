@@ -6,6 +6,9 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -49,6 +52,11 @@ public:
   }
   // Requests accepted so far.
   int accepted() const { return accepted_; }
+  // Blocks until a request has been accepted or `timeout` has passed; true when one has.
+  bool waitForRequest(std::chrono::milliseconds timeout) {
+    std::unique_lock lock(acceptedMutex_);
+    return acceptedSignal_.wait_for(lock, timeout, [this] { return accepted_ > 0; });
+  }
 
 private:
   void serve() {
@@ -57,7 +65,11 @@ private:
       if (::poll(&p, 1, 10) <= 0) continue;
       const int client = ::accept(listener_, nullptr, nullptr);
       if (client < 0) continue;
-      ++accepted_;
+      {
+        std::lock_guard lock(acceptedMutex_);
+        ++accepted_;
+      }
+      acceptedSignal_.notify_all();
       if (mode_ == Mode::Silent) {
         held_.push_back(client);  // accepted, never answered
         continue;
@@ -80,6 +92,8 @@ private:
   int port_ = 0;                   // where it listens
   std::atomic<bool> stop_{false};  // ends the thread
   std::atomic<int> accepted_{0};   // connections taken
+  std::mutex acceptedMutex_;       // pairs with acceptedSignal_
+  std::condition_variable acceptedSignal_;  // told of every accepted request
   std::vector<int> held_;          // silent connections kept open
   std::thread thread_;             // accepts and answers
 };

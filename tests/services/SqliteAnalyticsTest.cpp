@@ -1,14 +1,13 @@
 // Analytics kept in the data folder's SQLite database: what the simulator's event checks read.
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <thread>
 
 #include "../TempFolder.h"
 #include "platform/services/SqliteAnalytics.h"
@@ -113,19 +112,27 @@ TEST_F(AnalyticsFolder, EventsOfEarlierRunsStayAndADamagedDatabaseIsSetAside) {
 }
 
 TEST_F(AnalyticsFolder, AKilledProcessKeepsItsEventsWithoutAFlushAndTheDatabaseStaysWhole) {
+  int told[2];
+  ASSERT_EQ(pipe(told), 0);
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
+    close(told[0]);
     SqliteAnalytics::Settings s;
     s.commitIntervalSeconds = 0.05;
+    // The worker says when its own commits hold every event; the test never asks it to flush.
+    s.onCommitted = [out = told[1]](std::uint64_t total) {
+      if (total >= 300) (void)!write(out, "c", 1);
+    };
     SqliteAnalytics analytics(db, "doomed", s);
     for (int i = 0; i < 300; ++i) analytics.logEvent("LevelProgression", "LevelStarted", "Level" + std::to_string(i));
     while (true) pause();  // never flushes, never closes: only the worker's own commits save it
   }
-  // The worker commits on its own within its interval; wait (bounded) until it has.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (countRows(db) < 300 && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  close(told[1]);
+  // Waits (bounded) for the child's word that the worker has committed.
+  pollfd word{told[0], POLLIN, 0};
+  EXPECT_EQ(poll(&word, 1, 10000), 1);
+  close(told[0]);
   kill(child, SIGKILL);
   int status = 0;
   waitpid(child, &status, 0);

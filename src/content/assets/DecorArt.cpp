@@ -62,7 +62,7 @@ bool isMotif(Pattern pattern) { return pattern >= Pattern::Star; }
 
 }  // namespace
 
-std::shared_ptr<engine::Texture> decorTexture(const std::string& name, const decordata::ItemSpec& item) {
+std::shared_ptr<engine::Texture> decorTexture(const std::string& name, const decordata::DecorItem& item) {
   return cached<engine::Texture>("texture/decor_" + name, [&] {
     Canvas c("decor_" + name, kSize);
     const glm::vec4 main(item.colour, 1.0f);
@@ -82,7 +82,7 @@ std::shared_ptr<engine::Texture> decorTexture(const std::string& name, const dec
   });
 }
 
-std::shared_ptr<engine::Sprite> decorButtonSprite(const std::string& name, const decordata::ItemSpec& item, bool texture) {
+std::shared_ptr<engine::Sprite> decorButtonSprite(const std::string& name, const decordata::DecorItem& item, bool texture) {
   return cached<engine::Sprite>("sprite/decor_button_" + name, [&] {
     std::shared_ptr<engine::Texture> picture;
     if (texture) {

@@ -16,9 +16,9 @@ struct Sprite;
 namespace assets {
 
 // The picture of a texture item (carpet, wallpaper, sticker), 128 x 128, opaque.
-std::shared_ptr<engine::Texture> decorTexture(const std::string& name, const decordata::ItemSpec& item);
+std::shared_ptr<engine::Texture> decorTexture(const std::string& name, const decordata::DecorItem& item);
 // An item button's picture: a texture item's own picture, or an object item's colour swatch.
-std::shared_ptr<engine::Sprite> decorButtonSprite(const std::string& name, const decordata::ItemSpec& item, bool texture);
+std::shared_ptr<engine::Sprite> decorButtonSprite(const std::string& name, const decordata::DecorItem& item, bool texture);
 // The ring round an item button: bright when the item is the one previewed.
 std::shared_ptr<engine::Sprite> decorFrameSprite(bool selected);
 

@@ -173,6 +173,7 @@ void SqliteAnalytics::run() {
     committed_ += done;
     writtenSerial_ = serial;
     written_.notify_all();
+    if (done > 0 && settings_.onCommitted) settings_.onCommitted(committed_);
     if (last && queue_.count() == 0) return;
   }
 }

@@ -26,6 +26,7 @@ public:
     std::size_t wakeBatch = 512;           // queued events that wake the worker early
     std::size_t maxQueued = 200000;        // events held while the disk is slow; more are dropped
     std::function<double()> wallClock;     // Unix time in seconds; empty: the system clock
+    std::function<void(std::uint64_t)> onCommitted;  // on the worker after each batch, with the run's committed total
   };
 
   // Opens or creates the database at `path` (a damaged one is set aside) for the run `session`,
