@@ -72,6 +72,8 @@ std::optional<DesktopOptions> DesktopOptions::parse(const std::vector<std::strin
       if (const auto v = line.text("a folder")) options.shots = *v;
     } else if (flag == "--benchmark-play") {
       if (line.noValue()) options.benchmarkPlay = true;
+    } else if (flag == "--benchmark-passes") {
+      if (line.noValue()) options.benchmarkPasses = true;
     } else {
       line.unknown();
     }
@@ -93,8 +95,9 @@ std::optional<DesktopOptions> DesktopOptions::parse(const std::vector<std::strin
     error = "--autoplay takes --shots DIR for its pictures, not --screenshot or --benchmark-frames";
     return std::nullopt;
   }
-  if (options.benchmarkPlay && options.benchmarkFrames == 0) {
-    error = "--benchmark-play goes with --benchmark-frames N";
+  if ((options.benchmarkPlay || options.benchmarkPasses) && options.benchmarkFrames == 0) {
+    error = std::string(options.benchmarkPlay ? "--benchmark-play" : "--benchmark-passes") +
+            " goes with --benchmark-frames N";
     return std::nullopt;
   }
   if (!options.screenshot.empty() && options.benchmarkFrames > 0) {
@@ -125,5 +128,6 @@ std::string DesktopOptions::usage() {
          "  --shots DIR             with --autoplay: write DIR/levelNN-STAGE.png at each stage (look, play, ending,\n"
          "                          result), at 60 frames a second of game time, drawing only those frames\n"
          "  --benchmark-play        first play the salon level until its tool is in use on the\n"
-         "                          customer, then time N frames with the finger moving\n";
+         "                          customer, then time N frames with the finger moving\n"
+         "  --benchmark-passes      also print the time of each drawing pass, waiting for the GL between them\n";
 }

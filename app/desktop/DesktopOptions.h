@@ -8,7 +8,7 @@
 // The window game's command line:
 //   salon [--data-dir DIR] [--fresh] [--seed N] [--scene NAME] [--level N] [--phone]
 //         [--size WxH] [--screenshot FILE --frames N] [--away-at N] [--tap FRAME:X,Y]...
-//         [--benchmark-frames N [--benchmark-play]]
+//         [--benchmark-frames N [--benchmark-play] [--benchmark-passes]]
 //         [--autoplay [LEVELS] [--shots DIR]]
 class DesktopOptions {
 public:
@@ -29,6 +29,7 @@ public:
   std::vector<Tap> taps;          // --tap: scripted mouse presses, for pictures of the screens behind buttons
   int awayAtFrame = 0;            // the game goes to the background after this frame and comes straight back; 0: never
   bool benchmarkPlay = false;     // play the salon level into its tool first, time it in use
+  bool benchmarkPasses = false;   // also time each drawing pass, waiting for the GL between them
   bool help = false;              // --help: print the usage and stop
   std::optional<std::string> autoplay;  // --autoplay [LEVELS]: the bot plays these levels in the window
   std::string shots;              // --shots DIR: with --autoplay, a picture of every stage there, drawn only then

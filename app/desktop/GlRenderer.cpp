@@ -163,6 +163,7 @@ void GlRenderer::drawFrame(const SceneLists& scene, int width, int height) {
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   drawVideos();
+  if (passTimes_) passTimes_->lap(PassTimes::kVideos);
   // Every camera clears the whole screen, so only the last one drawn there is seen; under a
   // cover that hides the whole screen (a loading screen) none is. Without any, the screen is
   // cleared to black.
@@ -196,12 +197,14 @@ void GlRenderer::render(engine::Camera& camera) {
   // A mirror shows its picture where the glass is on the screen: nothing else of it is seen.
   const Area area = cullingMirror_ ? mirrorArea_ : Area{};
   const bool timed = measuring_ && timersUsed_ < kTimers;
+  if (nesting_ == 1 && passTimes_) passTimes_->lap(PassTimes::kPrepare);
   if (timed) glBeginQuery(GL_TIME_ELAPSED, timers_[timersUsed_]);
   drawCamera(camera, area);
   if (timed) {
     glEndQuery(GL_TIME_ELAPSED);
     ++timersUsed_;
   }
+  if (nesting_ == 1 && passTimes_) passTimes_->lap(PassTimes::kMirror);
 }
 
 void GlRenderer::collectTimers() {
@@ -273,13 +276,20 @@ void GlRenderer::drawCamera(engine::Camera& camera, const Area& area) {
     const float radius = mesh->radius * largestScale(world);
     if (!sphereVisible(planes, centre, radius)) continue;
     r->isVisible = true;
-    // Big enclosing meshes (the room) sort by their far side, so they go after what stands inside.
+    // Meshes sort by their far side; one the eye stands inside (the room) hides nothing in
+    // front of it and goes after all the others.
     const float distance = glm::length(centre - eye) + radius;
+    const glm::vec3 local = glm::vec3(glm::inverse(world) * glm::vec4(eye, 1.0f));
+    const bool around = glm::all(glm::greaterThanEqual(local, mesh->boxMin)) && glm::all(glm::lessThanEqual(local, mesh->boxMax));
     bool mirror = false;
     for (const auto& material : r->materials)
       if (material) {
-        items.push_back(DrawItem{r, material.get(), mesh, distance, isBlended(*material)});
-        mirror = mirror || material->shader == "Mirror" || material->hasProperty("_ReflectionTex");
+        const bool isMirror = material->shader == "Mirror" || material->hasProperty("_ReflectionTex");
+        mirror = mirror || isMirror;
+        // A see-through coat with no colour at all leaves every pixel as it was.
+        const bool blended = isBlended(*material);
+        if (blended && !isMirror && !(material->color().a > 0.0f)) continue;
+        items.push_back(DrawItem{r, material.get(), mesh, distance, blended, around});
       }
     const Area outerArea = mirrorArea_;
     const bool outerCulling = cullingMirror_;
@@ -313,10 +323,12 @@ void GlRenderer::drawCamera(engine::Camera& camera, const Area& area) {
       glScissor(std::max(x0, 0), std::max(y0, 0), std::max(x1 - std::max(x0, 0), 0), std::max(y1 - std::max(y0, 0), 0));
     }
     clearTarget(camera);
+    lap(PassTimes::kClear);
     // A left-handed world seen through a view that flips Z: front faces wind clockwise.
     glFrontFace(invertCulling ? GL_CCW : GL_CW);
     drawItems(pass, viewProjection, eye, width, height);
     drawParticles(camera, view, projection);
+    lap(PassTimes::kParticles);
     if (camera.targetTexture) ++camera.targetTexture->version;
     if (part) glDisable(GL_SCISSOR_TEST);
   }
@@ -453,7 +465,10 @@ void GlRenderer::drawItems(Pass& pass, const glm::mat4& viewProjection, const gl
   // Solid batches near to far, so that hidden surfaces cost little.
   const auto firstBlended = std::find_if(pass.batches.begin(), pass.batches.end(),
                                          [&](const Batch& b) { return items[b.begin].blended; });
-  std::sort(pass.batches.begin(), firstBlended, [](const Batch& a, const Batch& b) { return a.distance < b.distance; });
+  std::sort(pass.batches.begin(), firstBlended, [&](const Batch& a, const Batch& b) {
+    const bool aroundA = items[a.begin].around, aroundB = items[b.begin].around;
+    return aroundA != aroundB ? aroundB : a.distance < b.distance;
+  });
 
   instanceData_.clear();
   for (const DrawItem& item : items) {
@@ -477,6 +492,7 @@ void GlRenderer::drawItems(Pass& pass, const glm::mat4& viewProjection, const gl
   for (const Batch& batch : pass.batches) {
     const DrawItem& first = items[batch.begin];
     if (first.blended && !blending) {
+      lap(PassTimes::kSolid);
       blending = true;
       glEnable(GL_BLEND);
       glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -534,10 +550,15 @@ void GlRenderer::drawItems(Pass& pass, const glm::mat4& viewProjection, const gl
     counts.drawCalls += 1;
     counts.triangles += std::uint64_t(first.mesh->indexCount / 3) * (batch.end - batch.begin);
   }
+  lap(blending ? PassTimes::kBlended : PassTimes::kSolid);
   glBindVertexArray(0);
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
   glEnable(GL_CULL_FACE);
+}
+
+void GlRenderer::lap(PassTimes::Pass pass) {
+  if (passTimes_ && nesting_ == 1) passTimes_->lap(pass);
 }
 
 void GlRenderer::drawParticles(const engine::Camera& camera, const glm::mat4& view, const glm::mat4& projection) {

@@ -8,6 +8,7 @@
 #include <glm/glm.hpp>
 
 #include "desktop/GpuCache.h"
+#include "desktop/PassTimes.h"
 #include "desktop/ShaderProgram.h"
 #include "render/RenderContext.h"
 
@@ -45,6 +46,8 @@ public:
   GpuCache& cache() { return cache_; }
   // Times the reflections on the GPU (benchmarks).
   void setMeasuring(bool on) { measuring_ = on; }
+  // Books the passes of the frames to `times` (benchmarks); null books nothing.
+  void setPassTimes(PassTimes* times) { passTimes_ = times; }
   // Seconds the GPU spent drawing reflections in the frame before the last one drawn.
   double mirrorSeconds() const { return mirrorSeconds_; }
   // The mirrors the last frame showed on the screen (the screenshot checks look there).
@@ -58,6 +61,7 @@ private:
     const GpuCache::GpuMesh* mesh = nullptr;        // its GL mesh
     float distance = 0.0f;                          // from the camera, for blending order
     bool blended = false;                           // drawn see-through, after the solid ones
+    bool around = false;                            // the camera stands inside its box: solid, it goes last
   };
   // Solid items of one material and mesh, drawn in one call; or one see-through item.
   struct Batch {
@@ -116,6 +120,8 @@ private:
   void clearTarget(const engine::Camera& camera);
   // Draws the sorted items of one camera.
   void drawItems(Pass& pass, const glm::mat4& viewProjection, const glm::vec3& eye, int width, int height);
+  // Books the work since the last lap to `pass`, for the screen's camera only.
+  void lap(PassTimes::Pass pass);
   // The mesh shader variant for a surface, built on first use; null when it does not build.
   SceneProgram* programFor(const Surface& surface, bool perPixel);
   // Draws the live particles the camera sees.
@@ -154,4 +160,5 @@ private:
   std::vector<ScreenBox> mirrorsOnScreen_ = std::vector<ScreenBox>(8);  // mirrors on the screen, first mirrorsShown_ this frame's
   std::size_t mirrorsShown_ = 0;                    // mirrors drawn on the screen this frame
   double mirrorSeconds_ = 0.0;                      // reflection time of the frame
+  PassTimes* passTimes_ = nullptr;                  // where the passes are booked, when timed
 };

@@ -25,6 +25,7 @@
 #include "desktop/FrameStats.h"
 #include "desktop/GlRenderer.h"
 #include "desktop/InputFeeder.h"
+#include "desktop/PassTimes.h"
 #include "desktop/SceneLists.h"
 #include "desktop/Screenshot.h"
 #include "desktop/WidgetPainter.h"
@@ -111,6 +112,11 @@ int main(int argc, char** argv) {
     return kNoWindow;
   }
   renderer.setMeasuring(options->benchmarkFrames > 0);
+  PassTimes passTimes;
+  if (options->benchmarkPasses) {
+    passTimes.enable();
+    renderer.setPassTimes(&passTimes);
+  }
   AudioMixer audio;
   if (!audio.open(error)) std::cerr << "salon: " << error << "; playing without sound\n";
 
@@ -211,6 +217,7 @@ int main(int argc, char** argv) {
     // one on the screen is not drawn again while the game plays in real time; the sound goes on.
     if (!options->shots.empty() && shotPath.empty() && ++undrawn % 60 != 0) return running && !game.closed();
     const auto renderBegan = std::chrono::steady_clock::now();
+    passTimes.begin();
     scene.gather(engine);
     audio.update(scene.audio);
     widgets.prepare(scene, renderer.cache(), window.pixelWidth(), window.pixelHeight(), input.pointer(),
@@ -223,6 +230,7 @@ int main(int argc, char** argv) {
     if (draw) {
       renderer.drawFrame(scene, window.pixelWidth(), window.pixelHeight());
       widgets.submit(renderer.cache());
+      passTimes.lap(PassTimes::kWidgets);
     }
     if (options->benchmarkFrames > 0) glFinish();
     const double render = since(renderBegan);
@@ -239,6 +247,7 @@ int main(int argc, char** argv) {
     shotPath.clear();
     if (draw) {
       window.present();
+      passTimes.lap(PassTimes::kPresent);
       shownSignature = picture;
       lastDrawn = std::chrono::steady_clock::now();
       mustDraw = false;
@@ -249,8 +258,10 @@ int main(int argc, char** argv) {
                                                       Seconds(kRefresh)));
 
     lastFrameSeconds = since(frameBegan);
-    if (options->benchmarkFrames > 0 && timing)
+    if (options->benchmarkFrames > 0 && timing) {
       stats.record(lastFrameSeconds, logic, render, renderer.mirrorSeconds(), renderer.cache().counts());
+      passTimes.endFrame();
+    }
     if (frame == options->awayAtFrame && !engine.paused()) {
       // As a player switching to another app and straight back.
       game.setPaused(true);
@@ -286,7 +297,10 @@ int main(int argc, char** argv) {
 
   // ---- shut down ----
   game.quit();
-  if (options->benchmarkFrames > 0) stats.print(std::cout, window.pixelWidth(), window.pixelHeight());
+  if (options->benchmarkFrames > 0) {
+    stats.print(std::cout, window.pixelWidth(), window.pixelHeight());
+    passTimes.print(std::cout);
+  }
   std::error_code ignored;
   if (!botData.empty()) std::filesystem::remove_all(botData, ignored);
   return missed == 0 ? 0 : 1;

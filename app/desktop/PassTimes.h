@@ -1,0 +1,32 @@
+#pragma once
+#include <array>
+#include <chrono>
+#include <iosfwd>
+
+// Where a benchmark frame's time goes, pass by pass: each lap waits for the GL work queued so
+// far to finish and books the time since the last lap to one pass. Waiting between passes
+// costs the frame some of its overlap, so this is for finding the expensive pass, not for the
+// frame figures; it is off unless asked for.
+class PassTimes {
+public:
+  // The parts of a frame, in drawing order.
+  enum Pass { kPrepare, kVideos, kMirror, kClear, kSolid, kBlended, kParticles, kWidgets, kPresent, kPasses };
+
+  // Turns the laps on; off, they do nothing.
+  void enable() { on_ = true; }
+  bool enabled() const { return on_; }
+  // Starts a frame's laps.
+  void begin();
+  // Waits for the GL work so far and books the time since the last lap to `pass`.
+  void lap(Pass pass);
+  // Counts a frame measured.
+  void endFrame() { frames_ += on_ ? 1 : 0; }
+  // Prints the mean milliseconds per frame of each pass; nothing when off.
+  void print(std::ostream& out) const;
+
+private:
+  bool on_ = false;                                   // laps wait and book
+  std::chrono::steady_clock::time_point last_;        // end of the last lap
+  std::array<double, kPasses> seconds_{};             // booked per pass, all frames
+  int frames_ = 0;                                    // frames measured
+};
