@@ -72,6 +72,17 @@ std::optional<DesktopOptions> DesktopOptions::parse(const std::vector<std::strin
       if (const auto v = line.text("a folder")) options.shots = *v;
     } else if (flag == "--benchmark-play") {
       if (line.noValue()) options.benchmarkPlay = true;
+    } else if (flag == "--render-scale") {
+      const auto v = line.value();
+      if (!v) break;
+      float share = 0.0f;
+      const auto [ptr, ec] = std::from_chars(v->data(), v->data() + v->size(), share);
+      if (*v == "auto")
+        options.renderScale = 0.0f;
+      else if (!v->empty() && ec == std::errc() && ptr == v->data() + v->size() && share >= 0.5f && share <= 1.0f)
+        options.renderScale = share;
+      else
+        line.error = "--render-scale needs auto or a share of the window from 0.5 to 1, got \"" + *v + "\"";
     } else if (flag == "--benchmark-passes") {
       if (line.noValue()) options.benchmarkPasses = true;
     } else {
@@ -129,5 +140,8 @@ std::string DesktopOptions::usage() {
          "                          result), at 60 frames a second of game time, drawing only those frames\n"
          "  --benchmark-play        first play the salon level until its tool is in use on the\n"
          "                          customer, then time N frames with the finger moving\n"
+         "  --render-scale auto|S   draw the 3D picture at share S (0.5 to 1) of the window's pixels each way, or\n"
+         "                          (auto, the default) smaller while frames are too slow for the display;\n"
+         "                          --screenshot and --shots draw it at full size unless told\n"
          "  --benchmark-passes      also print the time of each drawing pass, waiting for the GL between them\n";
 }

@@ -8,7 +8,7 @@
 // The window game's command line:
 //   salon [--data-dir DIR] [--fresh] [--seed N] [--scene NAME] [--level N] [--phone]
 //         [--size WxH] [--screenshot FILE --frames N] [--away-at N] [--tap FRAME:X,Y]...
-//         [--benchmark-frames N [--benchmark-play] [--benchmark-passes]]
+//         [--benchmark-frames N [--benchmark-play] [--benchmark-passes]] [--render-scale auto|S]
 //         [--autoplay [LEVELS] [--shots DIR]]
 class DesktopOptions {
 public:
@@ -30,10 +30,14 @@ public:
   int awayAtFrame = 0;            // the game goes to the background after this frame and comes straight back; 0: never
   bool benchmarkPlay = false;     // play the salon level into its tool first, time it in use
   bool benchmarkPasses = false;   // also time each drawing pass, waiting for the GL between them
+  float renderScale = 0.0f;       // share of the window's pixels the 3D picture is drawn at; 0: follows the frame times
   bool help = false;              // --help: print the usage and stop
   std::optional<std::string> autoplay;  // --autoplay [LEVELS]: the bot plays these levels in the window
   std::string shots;              // --shots DIR: with --autoplay, a picture of every stage there, drawn only then
 
+  // The 3D picture is drawn at full size, whatever the machine: pictures taken for checks
+  // compare pixels, unless a share was asked for.
+  bool fullSizePictures() const { return renderScale == 0.0f && (!screenshot.empty() || !shots.empty()); }
   // Frames run on a steady 60 a second of game time, whatever the machine's speed.
   bool fixedStep() const { return !screenshot.empty() || benchmarkFrames > 0 || !shots.empty(); }
 

@@ -7,8 +7,11 @@
 
 FrameStats::FrameStats(int frames) { frames_.reserve(std::size_t(std::max(frames, 0))); }
 
-void FrameStats::record(double frame, double logic, double render, double mirror, const RenderCounts& counts) {
+void FrameStats::record(double frame, double logic, double render, double mirror, const RenderCounts& counts,
+                        float scale) {
   frames_.push_back(frame);
+  scaleSum_ += scale;
+  scaleLowest_ = std::min(scaleLowest_, scale);
   counts_ += counts;
   logic_ += logic;
   render_ += render;
@@ -23,7 +26,7 @@ double FrameStats::percentile(double q) const {
   return sorted[std::min(at == 0 ? 0 : at - 1, sorted.size() - 1)];
 }
 
-void FrameStats::print(std::ostream& out, int width, int height) const {
+void FrameStats::print(std::ostream& out, int width, int height, bool adapting) const {
   double total = 0.0;
   for (const double f : frames_) total += f;
   const auto ms = [](double s) { return s * 1000.0; };
@@ -37,4 +40,6 @@ void FrameStats::print(std::ostream& out, int width, int height) const {
   out << std::setprecision(1) << "per frame: draw calls " << double(counts_.drawCalls) / n << ", state changes "
       << double(counts_.stateChanges) / n << ", triangles " << double(counts_.triangles) / n << ", upload bytes "
       << double(counts_.uploadBytes) / n << "\n";
+  out << std::setprecision(2) << "render scale: mean " << (frames_.empty() ? 1.0 : scaleSum_ / n) << ", lowest "
+      << scaleLowest_ << (adapting ? " (follows the frame times)" : " (held)") << "\n";
 }

@@ -101,6 +101,7 @@ bool GlRenderer::init(std::string& error) {
     return false;
   }
 
+  scenePicture_ = std::make_shared<engine::RenderTexture>(1, 1, 24);
   glGenBuffers(1, &instanceBuffer_);
   instanceCapacity_ = 64 * kInstanceFloats * sizeof(float);
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
@@ -171,12 +172,22 @@ void GlRenderer::drawFrame(const SceneLists& scene, int width, int height) {
   if (!scene.screenCovered)
     for (const engine::Camera* camera : scene.cameras)
       if (!camera->targetTexture) seen = camera;
+  // Below full size the screen's camera draws into a picture of its own, stretched over the
+  // screen afterwards.
+  sceneTarget_ = nullptr;
+  if (seen && renderScale_ < 1.0f) {
+    scenePicture_->width = std::max(1, int(std::lround(float(width) * renderScale_)));
+    scenePicture_->height = std::max(1, int(std::lround(float(height) * renderScale_)));
+    sceneTarget_ = cache_.target(scenePicture_);
+  }
   bool screenDrawn = false;
   for (engine::Camera* camera : scene.cameras) {
     if (!camera->targetTexture && camera != seen) continue;
     screenDrawn = screenDrawn || !camera->targetTexture;
     drawCamera(*camera, Area{});
   }
+  if (sceneTarget_) showScenePicture();
+  sceneTarget_ = nullptr;
   if (!screenDrawn) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
@@ -337,6 +348,25 @@ void GlRenderer::drawCamera(engine::Camera& camera, const Area& area) {
   leave(interrupted);
 }
 
+void GlRenderer::showScenePicture() {
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, screenWidth_, screenHeight_);
+  glDisable(GL_DEPTH_TEST);
+  glFrontFace(GL_CCW);
+  videoShader_.use();
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, sceneTarget_->colour);
+  glUniform1i(videoShader_.uniform("uPicture"), 0);
+  glBindVertexArray(emptyLayout_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
+  glEnable(GL_DEPTH_TEST);
+  RenderCounts& counts = cache_.counts();
+  counts.drawCalls += 1;
+  counts.triangles += 1;
+  counts.stateChanges += 3;
+}
+
 bool GlRenderer::bindTarget(const engine::Camera& camera, int& width, int& height) {
   if (camera.targetTexture) {
     GpuCache::GpuTarget* target = cache_.target(camera.targetTexture);
@@ -344,6 +374,10 @@ bool GlRenderer::bindTarget(const engine::Camera& camera, int& width, int& heigh
     glBindFramebuffer(GL_FRAMEBUFFER, target->framebuffer);
     width = target->width;
     height = target->height;
+  } else if (sceneTarget_) {
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneTarget_->framebuffer);
+    width = sceneTarget_->width;
+    height = sceneTarget_->height;
   } else {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     width = screenWidth_;

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@ namespace engine {
 class Camera;
 class Material;
 class MeshRenderer;
+class RenderTexture;
 }  // namespace engine
 class SceneLists;
 
@@ -46,6 +48,9 @@ public:
   GpuCache& cache() { return cache_; }
   // Times the reflections on the GPU (benchmarks).
   void setMeasuring(bool on) { measuring_ = on; }
+  // Draws the screen's camera at `scale` of the screen's pixels each way (0.5 to 1), stretched
+  // to the screen; the widgets drawn after it keep the full size.
+  void setRenderScale(float scale) { renderScale_ = scale; }
   // Books the passes of the frames to `times` (benchmarks); null books nothing.
   void setPassTimes(PassTimes* times) { passTimes_ = times; }
   // Seconds the GPU spent drawing reflections in the frame before the last one drawn.
@@ -108,6 +113,8 @@ private:
     glm::vec2 max{1.0f};   // upper right
   };
 
+  // Stretches the screen's camera's smaller picture over the screen.
+  void showScenePicture();
   // Culls, tells the components, clears and draws the `area` of one camera's picture.
   void drawCamera(engine::Camera& camera, const Area& area);
   // Where a renderer's mesh lies in the picture of `viewProjection`; all of it when unsure.
@@ -161,4 +168,7 @@ private:
   std::size_t mirrorsShown_ = 0;                    // mirrors drawn on the screen this frame
   double mirrorSeconds_ = 0.0;                      // reflection time of the frame
   PassTimes* passTimes_ = nullptr;                  // where the passes are booked, when timed
+  float renderScale_ = 1.0f;                        // share of the screen's pixels the screen's camera draws, each way
+  std::shared_ptr<engine::RenderTexture> scenePicture_;  // the screen's camera's picture below full size
+  GpuCache::GpuTarget* sceneTarget_ = nullptr;      // its GL target while the screen's camera draws into it
 };

@@ -10,12 +10,13 @@ const char* const kNames[PassTimes::kPasses] = {"prepare", "videos", "mirror", "
                                                 "blended", "particles", "widgets", "present"};
 }  // namespace
 
-void PassTimes::begin() {
+void PassTimes::begin(bool counted) {
+  counted_ = counted;
   if (on_) last_ = std::chrono::steady_clock::now();
 }
 
 void PassTimes::lap(Pass pass) {
-  if (!on_) return;
+  if (!on_ || !counted_) return;
   glFinish();
   const auto now = std::chrono::steady_clock::now();
   seconds_[pass] += std::chrono::duration<double>(now - last_).count();

@@ -15,17 +15,18 @@ public:
   // Turns the laps on; off, they do nothing.
   void enable() { on_ = true; }
   bool enabled() const { return on_; }
-  // Starts a frame's laps.
-  void begin();
+  // Starts a frame's laps; those of a frame that is not `counted` book nothing.
+  void begin(bool counted);
   // Waits for the GL work so far and books the time since the last lap to `pass`.
   void lap(Pass pass);
   // Counts a frame measured.
-  void endFrame() { frames_ += on_ ? 1 : 0; }
+  void endFrame() { frames_ += on_ && counted_ ? 1 : 0; }
   // Prints the mean milliseconds per frame of each pass; nothing when off.
   void print(std::ostream& out) const;
 
 private:
   bool on_ = false;                                   // laps wait and book
+  bool counted_ = false;                              // this frame's laps book
   std::chrono::steady_clock::time_point last_;        // end of the last lap
   std::array<double, kPasses> seconds_{};             // booked per pass, all frames
   int frames_ = 0;                                    // frames measured

@@ -26,6 +26,7 @@
 #include "desktop/GlRenderer.h"
 #include "desktop/InputFeeder.h"
 #include "desktop/PassTimes.h"
+#include "desktop/RenderScale.h"
 #include "desktop/SceneLists.h"
 #include "desktop/Screenshot.h"
 #include "desktop/WidgetPainter.h"
@@ -112,6 +113,9 @@ int main(int argc, char** argv) {
     return kNoWindow;
   }
   renderer.setMeasuring(options->benchmarkFrames > 0);
+  RenderScale renderScale(kRefresh);
+  if (options->renderScale > 0.0f) renderScale.hold(options->renderScale);
+  else if (options->fullSizePictures()) renderScale.hold(1.0f);
   PassTimes passTimes;
   if (options->benchmarkPasses) {
     passTimes.enable();
@@ -217,7 +221,7 @@ int main(int argc, char** argv) {
     // one on the screen is not drawn again while the game plays in real time; the sound goes on.
     if (!options->shots.empty() && shotPath.empty() && ++undrawn % 60 != 0) return running && !game.closed();
     const auto renderBegan = std::chrono::steady_clock::now();
-    passTimes.begin();
+    passTimes.begin(timing);
     scene.gather(engine);
     audio.update(scene.audio);
     widgets.prepare(scene, renderer.cache(), window.pixelWidth(), window.pixelHeight(), input.pointer(),
@@ -227,13 +231,17 @@ int main(int argc, char** argv) {
         signature.of(scene, widgets.drawData(), window.pixelWidth(), window.pixelHeight(), moving);
     const bool draw = options->fixedStep() || mustDraw || moving || picture != shownSignature ||
                       since(lastDrawn) >= kRedrawAnyway;
+    const float scaleDrawn = renderScale.value();
     if (draw) {
+      renderer.setRenderScale(scaleDrawn);
       renderer.drawFrame(scene, window.pixelWidth(), window.pixelHeight());
       widgets.submit(renderer.cache());
       passTimes.lap(PassTimes::kWidgets);
     }
-    if (options->benchmarkFrames > 0) glFinish();
+    // The frame's work is timed to the end of its drawing, before the display may hold it back.
+    if (options->benchmarkFrames > 0 || (draw && renderScale.adapting())) glFinish();
     const double render = since(renderBegan);
+    if (draw) renderScale.record(since(frameBegan));
     if (timing) ++frame;
     if (!options->screenshot.empty() && frame == options->frames &&
         !saveScreenshot(options->screenshot, frame, window, renderer)) {
@@ -259,7 +267,7 @@ int main(int argc, char** argv) {
 
     lastFrameSeconds = since(frameBegan);
     if (options->benchmarkFrames > 0 && timing) {
-      stats.record(lastFrameSeconds, logic, render, renderer.mirrorSeconds(), renderer.cache().counts());
+      stats.record(lastFrameSeconds, logic, render, renderer.mirrorSeconds(), renderer.cache().counts(), scaleDrawn);
       passTimes.endFrame();
     }
     if (frame == options->awayAtFrame && !engine.paused()) {
@@ -298,7 +306,7 @@ int main(int argc, char** argv) {
   // ---- shut down ----
   game.quit();
   if (options->benchmarkFrames > 0) {
-    stats.print(std::cout, window.pixelWidth(), window.pixelHeight());
+    stats.print(std::cout, window.pixelWidth(), window.pixelHeight(), renderScale.adapting());
     passTimes.print(std::cout);
   }
   std::error_code ignored;
