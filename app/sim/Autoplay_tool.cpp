@@ -2,6 +2,7 @@
 // has run, then steer it from piece to piece along a way that keeps its contact box clear of
 // every piece the level keeps, turning the camera when the pieces left are out of sight.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <queue>
 #include <unordered_map>
@@ -435,11 +436,10 @@ bool Autoplay::onStencil(const glm::vec2& point) const {
   if (!mover || !mover->gameCamera || std::size_t(tattooChoice_) >= level.AfterTattoo.size()) return false;
   const engine::Texture* design = level.AfterTattoo[std::size_t(tattooChoice_)].get();
   if (!design || design->width() <= 0 || design->height() <= 0) return false;
-  const engine::Ray ray = mover->gameCamera->screenPointToRay(point);
-  const auto hit = game_.engine().physics().raycast(ray.origin, ray.direction, kRayLength, mover->mask, false);
-  if (!hit) return false;
-  const int x = std::clamp(int(hit->textureCoord.x * float(design->width())), 0, design->width() - 1);
-  const int y = std::clamp(int(hit->textureCoord.y * float(design->height())), 0, design->height() - 1);
+  const std::optional<Seat> seat = seatAt(point);
+  if (!seat) return false;
+  const int x = std::clamp(int(seat->uv.x * float(design->width())), 0, design->width() - 1);
+  const int y = std::clamp(int(seat->uv.y * float(design->height())), 0, design->height() - 1);
   return design->data()[std::size_t(y) * std::size_t(design->width()) + std::size_t(x)].a > 127;
 }
 
@@ -538,21 +538,55 @@ bool Autoplay::taken(const engine::GameObject& piece) const {
 // Where the tool would sit for a tool point on screen: on the head under it, turned onto the
 // surface; `toolBox` is then the contact box's frame. Nothing when the ray misses the head.
 std::optional<glm::vec3> Autoplay::toolPoseAt(const glm::vec2& point, glm::mat4& toolBox) const {
+  const std::optional<Seat> seat = seatAt(point);
+  if (!seat) return std::nullopt;
+  const glm::mat4 carrier = glm::translate(glm::mat4(1.0f), seat->point) *
+                            glm::mat4_cast(toolmath::fromToRotation(glm::vec3(0, 1, 0), seat->normal));
+  toolBox = carrier * toolInCarrier_;
+  return seat->point;
+}
+
+// The head under a tool point, remembered for as long as the camera, the head and the
+// finger's offset stay as they are.
+std::optional<Autoplay::Seat> Autoplay::seatAt(const glm::vec2& point) const {
   const GameManager& gm = *GameManager::instance;
   const MoverScript* mover = gm.moverScript.get();
   const engine::Camera* camera = mover && mover->gameCamera ? mover->gameCamera.get() : nullptr;
+  const core::Level* level = gm.levelIndex >= 0 && std::size_t(gm.levelIndex) < gm.levels.size()
+                                 ? &gm.levels[std::size_t(gm.levelIndex)]
+                                 : nullptr;
   if (!camera) return std::nullopt;
   const float w = float(camera->pixelWidth()), h = float(camera->pixelHeight());
+
+  std::vector<std::uint32_t>& view = scratchView_;
+  view.clear();
+  const auto add = [&view](const float* values, int count) {
+    for (int i = 0; i < count; ++i) view.push_back(std::bit_cast<std::uint32_t>(values[i]));
+  };
+  const glm::mat4 toCamera = camera->worldToCameraMatrix(), projection = camera->projectionMatrix();
+  add(&toCamera[0][0], 16);
+  add(&projection[0][0], 16);
+  if (level && level->paintableTexture) add(&level->paintableTexture->gameObject().transform().localToWorldMatrix()[0][0], 16);
+  const float size[4] = {w, h, mover->pointOffset.x, mover->pointOffset.y};
+  add(size, 4);
+  view.push_back(mover->mask);
+  if (view != seats_.view) {
+    seats_.view.swap(view);
+    seats_.seats.clear();
+  }
+  const std::uint64_t key = (std::uint64_t(std::bit_cast<std::uint32_t>(point.x)) << 32) | std::bit_cast<std::uint32_t>(point.y);
+  if (const auto it = seats_.seats.find(key); it != seats_.seats.end()) return it->second;
+
+  std::optional<Seat> seat;
   // The finger itself must stay on the screen.
   const glm::vec2 finger = point - glm::vec2(mover->pointOffset);
-  if (finger.x < 2.0f || finger.y < 2.0f || finger.x > w - 2.0f || finger.y > h - 2.0f) return std::nullopt;
-  const engine::Ray ray = camera->screenPointToRay(point);
-  const auto hit = game_.engine().physics().raycast(ray.origin, ray.direction, kRayLength, mover->mask, false);
-  if (!hit) return std::nullopt;
-  const glm::mat4 carrier = glm::translate(glm::mat4(1.0f), hit->point) *
-                            glm::mat4_cast(toolmath::fromToRotation(glm::vec3(0, 1, 0), hit->normal));
-  toolBox = carrier * toolInCarrier_;
-  return hit->point;
+  if (finger.x >= 2.0f && finger.y >= 2.0f && finger.x <= w - 2.0f && finger.y <= h - 2.0f) {
+    const engine::Ray ray = camera->screenPointToRay(point);
+    if (const auto hit = game_.engine().physics().raycast(ray.origin, ray.direction, kRayLength, mover->mask, false))
+      seat = Seat{hit->point, hit->normal, hit->textureCoord};
+  }
+  seats_.seats.emplace(key, seat);
+  return seat;
 }
 
 // Whether the tool's contact box at this tool point stays `margin` clear of every live piece.

@@ -5,6 +5,7 @@
 
 #include <glm/glm.hpp>
 
+#include "content/assets/AssetCache.h"
 #include "content/assets/Canvas.h"
 #include "platform/engine/Texture.h"
 #include "platform/engine/VideoClip.h"
@@ -54,10 +55,13 @@ std::shared_ptr<engine::Texture> picture(int frame) {
 }  // namespace
 
 std::shared_ptr<const engine::VideoClip> tutorialClip() {
-  auto clip = std::make_shared<engine::VideoClip>();
-  clip->name = "TattooTutorial";
-  for (int frame = 0; frame < kPictures; ++frame) clip->pictures.push_back(picture(frame));
-  return clip;
+  // Made once and kept with the other assets: every tattoo level's salon plays the same clip.
+  return cached<engine::VideoClip>("TattooTutorial", [] {
+    auto clip = std::make_shared<engine::VideoClip>();
+    clip->name = "TattooTutorial";
+    for (int frame = 0; frame < kPictures; ++frame) clip->pictures.push_back(picture(frame));
+    return clip;
+  });
 }
 
 }  // namespace assets

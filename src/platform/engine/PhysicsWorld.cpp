@@ -392,6 +392,34 @@ public:
     const TrianglePolytope tri(triangle);
     return satOverlap(polytopeOf(convex, inMesh), tri.view());
   }
+  // Whether the convex body may reach into the box [lo, hi] of the mesh's space: false only
+  // when it surely does not. The box's own axes are left to the caller's box test.
+  bool mayReach(const btVector3& lo, const btVector3& hi) const {
+    const btVector3 c = inMesh_.getOrigin();
+    const btScalar pad = btScalar(1e-4);  // rounding only: the tree's boxes already hold their triangles
+    if (convex_.sphere) {
+      btScalar d2 = 0;
+      for (int i = 0; i < 3; ++i) {
+        const btScalar gap = std::max({lo[i] - c[i], c[i] - hi[i], btScalar(0)});
+        d2 += gap * gap;
+      }
+      const btScalar r = convex_.sphere->getRadius() + pad;
+      return d2 <= r * r;
+    }
+    if (convex_.box) {
+      // The box's face axes: a rotated box's corners poke far out of its bounding box.
+      const btVector3 mid = (lo + hi) * btScalar(0.5), half = (hi - lo) * btScalar(0.5);
+      const btVector3 toMid = mid - c;
+      const btVector3& h = convex_.box->getHalfExtentsWithoutMargin();
+      const btMatrix3x3& basis = inMesh_.getBasis();
+      for (int k = 0; k < 3; ++k) {
+        const btVector3 axis(basis[0][k], basis[1][k], basis[2][k]);
+        const btScalar reach = std::fabs(axis.x()) * half.x() + std::fabs(axis.y()) * half.y() + std::fabs(axis.z()) * half.z();
+        if (std::fabs(axis.dot(toMid)) > h[k] + reach + pad) return false;
+      }
+    }
+    return true;
+  }
   bool touching = false;    // some triangle overlaps the convex body
   int touchedTriangle = -1; // the triangle that did
 
@@ -423,7 +451,13 @@ bool firstTouchingTriangle(const Body& mesh, const btVector3& lo, const btVector
   const int end = nodes[0].isLeafNode() ? 1 : nodes[0].getEscapeIndex();
   for (int at = 0; at < end && !test.touching;) {
     const btQuantizedBvhNode& node = nodes[at];
-    const bool meets = testQuantizedAabbAgainstQuantizedAabb(boxMin, boxMax, node.m_quantizedAabbMin, node.m_quantizedAabbMax);
+    bool meets = testQuantizedAabbAgainstQuantizedAabb(boxMin, boxMax, node.m_quantizedAabbMin, node.m_quantizedAabbMax);
+    if (meets) {
+      // The node's box in the scaled mesh space, for the closer look.
+      const btVector3 a = tree->unQuantize(node.m_quantizedAabbMin) * s, b = tree->unQuantize(node.m_quantizedAabbMax) * s;
+      meets = test.mayReach(btVector3(std::min(a.x(), b.x()), std::min(a.y(), b.y()), std::min(a.z(), b.z())),
+                            btVector3(std::max(a.x(), b.x()), std::max(a.y(), b.y()), std::max(a.z(), b.z())));
+    }
     if (node.isLeafNode()) {
       if (meets) {
         const std::size_t base = std::size_t(node.getTriangleIndex()) * 3;
