@@ -9,9 +9,12 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/engine/Object.h"
+
 class Game;
 class GameManager;
 namespace engine {
+class BoxCollider;
 class Button;
 class Camera;
 class GameObject;
@@ -77,7 +80,9 @@ private:
 
   // A piece of the customer the tool works on or keeps clear of.
   struct Piece {
-    engine::GameObject* go = nullptr;  // the piece (lives as long as the level's scene)
+    explicit Piece(engine::GameObject* piece);
+    engine::GameObject* go = nullptr;        // the piece (lives as long as the level's scene)
+    engine::Ref<engine::BoxCollider> box{};  // its contact box, looked up once
   };
   static constexpr double kButtonWait = 12.0;  // longest a button may stay hidden or covered (the tutorial holds its own 10 s)
 
@@ -115,6 +120,7 @@ private:
   // ---- what the finger can reach (Autoplay_tool.cpp) ----
   bool relevant(const engine::GameObject& piece) const;
   bool taken(const engine::GameObject& piece) const;
+  bool taken(const Piece& piece) const;
   std::optional<glm::vec3> toolPoseAt(const glm::vec2& toolPoint, glm::mat4& toolBox) const;
   std::optional<Seat> seatAt(const glm::vec2& toolPoint) const;
   bool clearOf(const glm::vec2& toolPoint, const std::vector<Piece>& pieces, float margin) const;

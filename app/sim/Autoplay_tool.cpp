@@ -99,11 +99,22 @@ bool overlap(const Box& a, const Box& b) {
   return true;
 }
 
-// The piece's collision box in world space, grown by `grow`.
-std::optional<Box> pieceBox(const engine::GameObject& piece, float grow) {
-  const auto* box = piece.getComponent<engine::BoxCollider>();
+// The collision box `box` of `piece` in world space, grown by `grow`.
+std::optional<Box> pieceBox(const engine::GameObject& piece, const engine::BoxCollider* box, float grow) {
   if (!box) return std::nullopt;
   return boxIn(piece.transform().localToWorldMatrix(), box->center, box->size, grow);
+}
+
+// The piece's collision box in world space, grown by `grow`.
+std::optional<Box> pieceBox(const engine::GameObject& piece, float grow) {
+  return pieceBox(piece, piece.getComponent<engine::BoxCollider>(), grow);
+}
+
+// Whether two boxes are surely apart: their bounding spheres do not meet.
+bool farApart(const Box& a, const Box& b) {
+  const float reach = glm::length(a.half) + glm::length(b.half);
+  const glm::vec3 d = b.centre - a.centre;
+  return glm::dot(d, d) > reach * reach;
 }
 
 bool hasTag(const engine::GameObject& go, const char* tag) { return go.tag() == tag; }
@@ -320,7 +331,7 @@ bool Autoplay::visitPieces(std::vector<Piece> targets, const std::vector<Piece>&
   std::vector<const engine::GameObject*> missed;  // not taken from this view
   while (!done()) {
     if (closed_) return false;
-    std::erase_if(targets, [&](const Piece& p) { return taken(*p.go); });
+    std::erase_if(targets, [&](const Piece& p) { return taken(p); });
     if (targets.empty()) {
       run.why = "every piece is done but the level is not";
       return false;
@@ -528,11 +539,17 @@ bool Autoplay::relevant(const engine::GameObject& piece) const {
   }
 }
 
+Autoplay::Piece::Piece(engine::GameObject* piece) : go(piece), box(piece->getComponent<engine::BoxCollider>()) {}
+
 // Whether the tool can change the piece no more: cut away, or its collider spent.
 bool Autoplay::taken(const engine::GameObject& piece) const {
   if (!piece.activeInHierarchy()) return true;
   const auto* box = piece.getComponent<engine::BoxCollider>();
   return !box || !box->enabled();
+}
+
+bool Autoplay::taken(const Piece& piece) const {
+  return !piece.go->activeInHierarchy() || !piece.box || !piece.box->enabled();
 }
 
 // Where the tool would sit for a tool point on screen: on the head under it, turned onto the
@@ -596,9 +613,9 @@ bool Autoplay::clearOf(const glm::vec2& point, const std::vector<Piece>& pieces,
   if (!toolHasBox_) return true;
   const Box tool = boxIn(frame, toolBoxCenter_, toolBoxSize_, margin);
   for (const Piece& p : pieces) {
-    if (taken(*p.go)) continue;
-    const std::optional<Box> b = pieceBox(*p.go, 0.0f);
-    if (b && overlap(tool, *b)) return false;
+    if (taken(p)) continue;
+    const std::optional<Box> b = pieceBox(*p.go, p.box.get(), 0.0f);
+    if (b && !farApart(tool, *b) && overlap(tool, *b)) return false;
   }
   return true;
 }
