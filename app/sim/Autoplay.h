@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
@@ -74,7 +75,7 @@ private:
   // again and again while the camera and the head stand still (every target's rings, the
   // way-finding grid), and each answer is a ray cast into the head's triangle tree.
   struct SeatMemo {
-    std::vector<std::uint32_t> view{};                               // bits of the camera, head and finger offset they hold for
+    std::array<std::uint32_t, 53> view{};                            // bits of the camera, head and finger offset they hold for
     std::unordered_map<std::uint64_t, std::optional<Seat>> seats{};  // by the tool point's bits
   };
 
@@ -142,6 +143,5 @@ private:
   glm::vec3 toolBoxSize_{0.0f};      // contact box size, tool space
   bool toolHasBox_ = false;          // the tool in hand works by contact
   mutable SeatMemo seats_{};         // seats for the view in force
-  mutable std::vector<std::uint32_t> scratchView_{};  // the view now, compared with the memo's
   int tattooChoice_ = 0;             // the tattoo design the bot picks: the first, which the finished look wears
 };

@@ -575,20 +575,22 @@ std::optional<Autoplay::Seat> Autoplay::seatAt(const glm::vec2& point) const {
   if (!camera) return std::nullopt;
   const float w = float(camera->pixelWidth()), h = float(camera->pixelHeight());
 
-  std::vector<std::uint32_t>& view = scratchView_;
-  view.clear();
-  const auto add = [&view](const float* values, int count) {
-    for (int i = 0; i < count; ++i) view.push_back(std::bit_cast<std::uint32_t>(values[i]));
+  std::array<std::uint32_t, 53> view{};
+  std::size_t at = 0;
+  const auto add = [&](const float* values, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) view[at++] = std::bit_cast<std::uint32_t>(values[i]);
   };
   const glm::mat4 toCamera = camera->worldToCameraMatrix(), projection = camera->projectionMatrix();
+  const glm::mat4 head = level && level->paintableTexture ? level->paintableTexture->gameObject().transform().localToWorldMatrix()
+                                                          : glm::mat4(0.0f);
   add(&toCamera[0][0], 16);
   add(&projection[0][0], 16);
-  if (level && level->paintableTexture) add(&level->paintableTexture->gameObject().transform().localToWorldMatrix()[0][0], 16);
+  add(&head[0][0], 16);
   const float size[4] = {w, h, mover->pointOffset.x, mover->pointOffset.y};
   add(size, 4);
-  view.push_back(mover->mask);
+  view[at] = mover->mask;
   if (view != seats_.view) {
-    seats_.view.swap(view);
+    seats_.view = view;
     seats_.seats.clear();
   }
   const std::uint64_t key = (std::uint64_t(std::bit_cast<std::uint32_t>(point.x)) << 32) | std::bit_cast<std::uint32_t>(point.y);
