@@ -534,8 +534,11 @@ void buildSalon() {
   GameObject* choiceCanvas = nullptr;
   GameObject* choice = stage("CenterSelectionObject", kChoiceStageAt, choiceCanvas);
   gm->CenterSelectionObject = choice;
+  // The customer waiting there, built when the stage is first shown: a haircut or mask level
+  // never shows it.
   GameObject* sample = GameObject::create("ChoiceCustomer", choice);
-  salon::buildCustomer(sample, false);
+  sample->addComponent<engine::DeferredBuild>()->recipe =
+      engine::Template{"ChoiceCustomer", [](GameObject& root) { salon::buildCustomer(&root, false); }};
 
   // What shows once a tattoo is chosen: a stencil hint on the play interface.
   GameObject* guide = ui::group(gm->gameCanvas.get(), "RequiredTattoGO", ui::Place{{0.5f, 1.0f}, {0, -170}, {500, 50}});
