@@ -1,15 +1,21 @@
 #pragma once
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/glm.hpp>
 
+#include "platform/engine/Object.h"
+
 class Game;
 class GameManager;
 namespace engine {
+class BoxCollider;
 class Button;
 class Camera;
 class GameObject;
@@ -59,9 +65,25 @@ public:
   static std::optional<std::vector<int>> parseLevels(const std::string& text, std::string& error);
 
 private:
+  // Where a tool point's ray met the head: the tool's seat and the surface's way up.
+  struct Seat {
+    glm::vec3 point{0.0f};   // on the head
+    glm::vec3 normal{0.0f};  // out of the skin there
+    glm::vec2 uv{0.0f};      // the skin's texture place there
+  };
+  // Seats already found for the view they were found in. The bot asks about the same points
+  // again and again while the camera and the head stand still (every target's rings, the
+  // way-finding grid), and each answer is a ray cast into the head's triangle tree.
+  struct SeatMemo {
+    std::array<std::uint32_t, 53> view{};                            // bits of the camera, head and finger offset they hold for
+    std::unordered_map<std::uint64_t, std::optional<Seat>> seats{};  // by the tool point's bits
+  };
+
   // A piece of the customer the tool works on or keeps clear of.
   struct Piece {
-    engine::GameObject* go = nullptr;  // the piece (lives as long as the level's scene)
+    explicit Piece(engine::GameObject* piece);
+    engine::GameObject* go = nullptr;        // the piece (lives as long as the level's scene)
+    engine::Ref<engine::BoxCollider> box{};  // its contact box, looked up once
   };
   static constexpr double kButtonWait = 12.0;  // longest a button may stay hidden or covered (the tutorial holds its own 10 s)
 
@@ -99,7 +121,9 @@ private:
   // ---- what the finger can reach (Autoplay_tool.cpp) ----
   bool relevant(const engine::GameObject& piece) const;
   bool taken(const engine::GameObject& piece) const;
+  bool taken(const Piece& piece) const;
   std::optional<glm::vec3> toolPoseAt(const glm::vec2& toolPoint, glm::mat4& toolBox) const;
+  std::optional<Seat> seatAt(const glm::vec2& toolPoint) const;
   bool clearOf(const glm::vec2& toolPoint, const std::vector<Piece>& pieces, float margin) const;
   bool touches(const glm::vec2& toolPoint, const engine::GameObject& piece) const;
   std::optional<glm::vec2> reachPoint(const engine::GameObject& piece, const std::vector<Piece>& kept) const;
@@ -118,5 +142,6 @@ private:
   glm::vec3 toolBoxCenter_{0.0f};    // contact box centre, tool space
   glm::vec3 toolBoxSize_{0.0f};      // contact box size, tool space
   bool toolHasBox_ = false;          // the tool in hand works by contact
+  mutable SeatMemo seats_{};         // seats for the view in force
   int tattooChoice_ = 0;             // the tattoo design the bot picks: the first, which the finished look wears
 };

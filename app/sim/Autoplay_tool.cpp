@@ -2,6 +2,7 @@
 // has run, then steer it from piece to piece along a way that keeps its contact box clear of
 // every piece the level keeps, turning the camera when the pieces left are out of sight.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <queue>
 #include <unordered_map>
@@ -98,11 +99,22 @@ bool overlap(const Box& a, const Box& b) {
   return true;
 }
 
-// The piece's collision box in world space, grown by `grow`.
-std::optional<Box> pieceBox(const engine::GameObject& piece, float grow) {
-  const auto* box = piece.getComponent<engine::BoxCollider>();
+// The collision box `box` of `piece` in world space, grown by `grow`.
+std::optional<Box> pieceBox(const engine::GameObject& piece, const engine::BoxCollider* box, float grow) {
   if (!box) return std::nullopt;
   return boxIn(piece.transform().localToWorldMatrix(), box->center, box->size, grow);
+}
+
+// The piece's collision box in world space, grown by `grow`.
+std::optional<Box> pieceBox(const engine::GameObject& piece, float grow) {
+  return pieceBox(piece, piece.getComponent<engine::BoxCollider>(), grow);
+}
+
+// Whether two boxes are surely apart: their bounding spheres do not meet.
+bool farApart(const Box& a, const Box& b) {
+  const float reach = glm::length(a.half) + glm::length(b.half);
+  const glm::vec3 d = b.centre - a.centre;
+  return glm::dot(d, d) > reach * reach;
 }
 
 bool hasTag(const engine::GameObject& go, const char* tag) { return go.tag() == tag; }
@@ -319,7 +331,7 @@ bool Autoplay::visitPieces(std::vector<Piece> targets, const std::vector<Piece>&
   std::vector<const engine::GameObject*> missed;  // not taken from this view
   while (!done()) {
     if (closed_) return false;
-    std::erase_if(targets, [&](const Piece& p) { return taken(*p.go); });
+    std::erase_if(targets, [&](const Piece& p) { return taken(p); });
     if (targets.empty()) {
       run.why = "every piece is done but the level is not";
       return false;
@@ -435,11 +447,10 @@ bool Autoplay::onStencil(const glm::vec2& point) const {
   if (!mover || !mover->gameCamera || std::size_t(tattooChoice_) >= level.AfterTattoo.size()) return false;
   const engine::Texture* design = level.AfterTattoo[std::size_t(tattooChoice_)].get();
   if (!design || design->width() <= 0 || design->height() <= 0) return false;
-  const engine::Ray ray = mover->gameCamera->screenPointToRay(point);
-  const auto hit = game_.engine().physics().raycast(ray.origin, ray.direction, kRayLength, mover->mask, false);
-  if (!hit) return false;
-  const int x = std::clamp(int(hit->textureCoord.x * float(design->width())), 0, design->width() - 1);
-  const int y = std::clamp(int(hit->textureCoord.y * float(design->height())), 0, design->height() - 1);
+  const std::optional<Seat> seat = seatAt(point);
+  if (!seat) return false;
+  const int x = std::clamp(int(seat->uv.x * float(design->width())), 0, design->width() - 1);
+  const int y = std::clamp(int(seat->uv.y * float(design->height())), 0, design->height() - 1);
   return design->data()[std::size_t(y) * std::size_t(design->width()) + std::size_t(x)].a > 127;
 }
 
@@ -528,6 +539,8 @@ bool Autoplay::relevant(const engine::GameObject& piece) const {
   }
 }
 
+Autoplay::Piece::Piece(engine::GameObject* piece) : go(piece), box(piece->getComponent<engine::BoxCollider>()) {}
+
 // Whether the tool can change the piece no more: cut away, or its collider spent.
 bool Autoplay::taken(const engine::GameObject& piece) const {
   if (!piece.activeInHierarchy()) return true;
@@ -535,24 +548,64 @@ bool Autoplay::taken(const engine::GameObject& piece) const {
   return !box || !box->enabled();
 }
 
+bool Autoplay::taken(const Piece& piece) const {
+  return !piece.go->activeInHierarchy() || !piece.box || !piece.box->enabled();
+}
+
 // Where the tool would sit for a tool point on screen: on the head under it, turned onto the
 // surface; `toolBox` is then the contact box's frame. Nothing when the ray misses the head.
 std::optional<glm::vec3> Autoplay::toolPoseAt(const glm::vec2& point, glm::mat4& toolBox) const {
+  const std::optional<Seat> seat = seatAt(point);
+  if (!seat) return std::nullopt;
+  const glm::mat4 carrier = glm::translate(glm::mat4(1.0f), seat->point) *
+                            glm::mat4_cast(toolmath::fromToRotation(glm::vec3(0, 1, 0), seat->normal));
+  toolBox = carrier * toolInCarrier_;
+  return seat->point;
+}
+
+// The head under a tool point, remembered for as long as the camera, the head and the
+// finger's offset stay as they are.
+std::optional<Autoplay::Seat> Autoplay::seatAt(const glm::vec2& point) const {
   const GameManager& gm = *GameManager::instance;
   const MoverScript* mover = gm.moverScript.get();
   const engine::Camera* camera = mover && mover->gameCamera ? mover->gameCamera.get() : nullptr;
+  const core::Level* level = gm.levelIndex >= 0 && std::size_t(gm.levelIndex) < gm.levels.size()
+                                 ? &gm.levels[std::size_t(gm.levelIndex)]
+                                 : nullptr;
   if (!camera) return std::nullopt;
   const float w = float(camera->pixelWidth()), h = float(camera->pixelHeight());
+
+  std::array<std::uint32_t, 53> view{};
+  std::size_t at = 0;
+  const auto add = [&](const float* values, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) view[at++] = std::bit_cast<std::uint32_t>(values[i]);
+  };
+  const glm::mat4 toCamera = camera->worldToCameraMatrix(), projection = camera->projectionMatrix();
+  const glm::mat4 head = level && level->paintableTexture ? level->paintableTexture->gameObject().transform().localToWorldMatrix()
+                                                          : glm::mat4(0.0f);
+  add(&toCamera[0][0], 16);
+  add(&projection[0][0], 16);
+  add(&head[0][0], 16);
+  const float size[4] = {w, h, mover->pointOffset.x, mover->pointOffset.y};
+  add(size, 4);
+  view[at] = mover->mask;
+  if (view != seats_.view) {
+    seats_.view = view;
+    seats_.seats.clear();
+  }
+  const std::uint64_t key = (std::uint64_t(std::bit_cast<std::uint32_t>(point.x)) << 32) | std::bit_cast<std::uint32_t>(point.y);
+  if (const auto it = seats_.seats.find(key); it != seats_.seats.end()) return it->second;
+
+  std::optional<Seat> seat;
   // The finger itself must stay on the screen.
   const glm::vec2 finger = point - glm::vec2(mover->pointOffset);
-  if (finger.x < 2.0f || finger.y < 2.0f || finger.x > w - 2.0f || finger.y > h - 2.0f) return std::nullopt;
-  const engine::Ray ray = camera->screenPointToRay(point);
-  const auto hit = game_.engine().physics().raycast(ray.origin, ray.direction, kRayLength, mover->mask, false);
-  if (!hit) return std::nullopt;
-  const glm::mat4 carrier = glm::translate(glm::mat4(1.0f), hit->point) *
-                            glm::mat4_cast(toolmath::fromToRotation(glm::vec3(0, 1, 0), hit->normal));
-  toolBox = carrier * toolInCarrier_;
-  return hit->point;
+  if (finger.x >= 2.0f && finger.y >= 2.0f && finger.x <= w - 2.0f && finger.y <= h - 2.0f) {
+    const engine::Ray ray = camera->screenPointToRay(point);
+    if (const auto hit = game_.engine().physics().raycast(ray.origin, ray.direction, kRayLength, mover->mask, false))
+      seat = Seat{hit->point, hit->normal, hit->textureCoord};
+  }
+  seats_.seats.emplace(key, seat);
+  return seat;
 }
 
 // Whether the tool's contact box at this tool point stays `margin` clear of every live piece.
@@ -562,9 +615,9 @@ bool Autoplay::clearOf(const glm::vec2& point, const std::vector<Piece>& pieces,
   if (!toolHasBox_) return true;
   const Box tool = boxIn(frame, toolBoxCenter_, toolBoxSize_, margin);
   for (const Piece& p : pieces) {
-    if (taken(*p.go)) continue;
-    const std::optional<Box> b = pieceBox(*p.go, 0.0f);
-    if (b && overlap(tool, *b)) return false;
+    if (taken(p)) continue;
+    const std::optional<Box> b = pieceBox(*p.go, p.box.get(), 0.0f);
+    if (b && !farApart(tool, *b) && overlap(tool, *b)) return false;
   }
   return true;
 }

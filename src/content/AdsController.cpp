@@ -15,7 +15,7 @@ using engine::GameObject;
 
 namespace {
 const glm::vec4 kBlack{0.0f, 0.0f, 0.0f, 1.0f};          // first-run cover, banner backdrop
-const glm::vec4 kShade{0.08f, 0.04f, 0.1f, 0.85f};       // loading cover
+const glm::vec4 kCover{0.08f, 0.04f, 0.1f, 1.0f};        // loading cover, opaque: it often lies over another cover's words
 const glm::vec4 kNotice{0.36f, 0.2f, 0.38f, 1.0f};       // no-ad notice
 const glm::vec4 kClose{0.85f, 0.25f, 0.3f, 1.0f};        // close buttons
 constexpr int kAdsCanvasOrder = 300;                     // above the loader and the frame-rate readout
@@ -54,7 +54,7 @@ void buildAdsController() {
   backdrop->gameObject().setActive(false);
   ads.BannerBackImage = &backdrop->gameObject();
 
-  engine::Image* cover = ui::panel(canvas, "LoadingAdPanel", ui::fullScreen(), kShade);
+  engine::Image* cover = ui::panel(canvas, "LoadingAdPanel", ui::fullScreen(), kCover);
   ui::text(&cover->gameObject(), "Caption", {{0.5f, 0.5f}, {0.0f, 0.0f}, {640.0f, 80.0f}}, "Loading Ad...", 56);
   ads.Rewarded_Ad_LoadingCloseBtn = closeButton(&cover->gameObject(), "Rewarded_Ad_LoadingCloseBtn", ads,
                                                 "RewardedAdLoadingCloseBtn");

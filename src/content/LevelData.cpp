@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 #include <fstream>
+#include <mutex>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
@@ -273,11 +275,35 @@ LoadResult load(const std::string& path, const Limits& limits) {
     out.error = path + ": cannot be read";
     return out;
   }
-  // Read one byte past the limit so parse() can tell an oversized file, without reading it all.
-  std::string text(kMostBytes + 1, '\0');
-  in.read(text.data(), std::streamsize(text.size()));
-  text.resize(std::size_t(in.gcount()));
-  return parse(text, path, limits);
+  // Read at most one byte past the limit so parse() can tell an oversized file, without
+  // reading it all.
+  std::string text;
+  char chunk[16384];
+  while (text.size() <= kMostBytes && in.read(chunk, sizeof chunk).gcount() > 0)
+    text.append(chunk, std::size_t(in.gcount()));
+  if (text.size() > kMostBytes) text.resize(kMostBytes + 1);
+
+  // Every salon load reads the same catalogue: the checked result of the last text read is
+  // kept, and handed out again while the file still says the same.
+  struct Last {
+    std::string path, text;  // what was read
+    Limits limits;           // what it was checked against
+    LoadResult result;       // what that came to
+  };
+  static std::mutex mutex;
+  static std::optional<Last> last;
+  const auto sameLimits = [&](const Limits& l) {
+    return l.tattooDesigns == limits.tattooDesigns && l.tattooChoices == limits.tattooChoices &&
+           l.paletteSize == limits.paletteSize && l.bodyTones == limits.bodyTones;
+  };
+  {
+    const std::lock_guard<std::mutex> lock(mutex);
+    if (last && last->path == path && last->text == text && sameLimits(last->limits)) return last->result;
+  }
+  LoadResult result = parse(text, path, limits);
+  const std::lock_guard<std::mutex> lock(mutex);
+  last = Last{path, std::move(text), limits, result};
+  return result;
 }
 
 }  // namespace leveldata

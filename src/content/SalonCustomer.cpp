@@ -75,8 +75,22 @@ assets::HeadAngles placeInRegion(const layout::Region& r, int i) {
   return assets::HeadAngles{r.latitude + (fv - 0.5f) * r.spreadLat, r.longitude + (fu - 0.5f) * r.spreadLon};
 }
 
+// Where every piece of every region sits on the head, worked out once: each salon load
+// places the same few hundred pieces.
+const assets::HeadPoint& placeOf(const layout::Region& r, int i) {
+  static const std::vector<std::vector<assets::HeadPoint>> places = [] {
+    std::vector<std::vector<assets::HeadPoint>> all;
+    for (const layout::Region& region : layout::regions()) {
+      std::vector<assets::HeadPoint>& list = all.emplace_back();
+      for (int k = 0; k < region.count; ++k) list.push_back(assets::headSurface(placeInRegion(region, k)));
+    }
+    return all;
+  }();
+  return places[std::size_t(&r - layout::regions().data())][std::size_t(i)];
+}
+
 engine::GameObject* makePiece(engine::GameObject* group, const layout::Region& r, int i, bool playable) {
-  const assets::HeadPoint at = assets::headSurface(placeInRegion(r, i));
+  const assets::HeadPoint& at = placeOf(r, i);
   engine::GameObject* piece = engine::GameObject::create(std::string(r.region) + std::to_string(i), group);
   piece->transform().setLocalPosition(at.position);
   piece->transform().setLocalRotation(upTo(at.normal));

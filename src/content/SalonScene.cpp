@@ -25,6 +25,7 @@
 #include "platform/engine/Animator.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Collider.h"
+#include "platform/engine/DeferredBuild.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Material.h"
@@ -389,9 +390,12 @@ void buildEndingCutScene(GameManager& gm, const std::vector<engine::Template>& l
   cam->nearClipPlane = 0.05f;
   cam->farClipPlane = 50.0f;
   auto* chooser = ending->addComponent<EndingCutSceneEnbleCuting>();
+  // A customer for every level, each built the first time it is shown: an ending shows one.
   for (std::size_t i = 0; i < looks.size(); ++i) {
-    GameObject* model = engine::instantiate(looks[i], seatAt, glm::quat(1, 0, 0, 0), ending);
+    GameObject* model = GameObject::create(looks[i].name, ending);
+    model->transform().setPosition(seatAt);
     model->setActive(false);
+    model->addComponent<engine::DeferredBuild>()->recipe = looks[i];
     chooser->Character.push_back(model);
   }
   auto* timeline = ending->addComponent<engine::Timeline>();
@@ -530,8 +534,11 @@ void buildSalon() {
   GameObject* choiceCanvas = nullptr;
   GameObject* choice = stage("CenterSelectionObject", kChoiceStageAt, choiceCanvas);
   gm->CenterSelectionObject = choice;
+  // The customer waiting there, built when the stage is first shown: a haircut or mask level
+  // never shows it.
   GameObject* sample = GameObject::create("ChoiceCustomer", choice);
-  salon::buildCustomer(sample, false);
+  sample->addComponent<engine::DeferredBuild>()->recipe =
+      engine::Template{"ChoiceCustomer", [](GameObject& root) { salon::buildCustomer(&root, false); }};
 
   // What shows once a tattoo is chosen: a stencil hint on the play interface.
   GameObject* guide = ui::group(gm->gameCanvas.get(), "RequiredTattoGO", ui::Place{{0.5f, 1.0f}, {0, -170}, {500, 50}});

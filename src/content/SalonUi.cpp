@@ -128,6 +128,21 @@ void buildUi(GameManager& gm, int tattooChoices, int paletteSize) {
     gm.tools[std::size_t(s)].toolButton = b;
   }
 
+  // ---- tattoo tutorial: the first child of its first child is held back for 10 s ----
+  // Made before the covers and panels, so that pause, the result and the loading covers all
+  // draw over it and take the presses while it is open.
+  engine::GameObject* tutorial =
+      &ui::panel(root, "TattooTutorial", Place{{0.5f, 0.5f}, {0, 0}, {620, 900}}, kPanel)->gameObject();
+  gm.TattooTutorial = tutorial;
+  engine::GameObject* body = ui::group(tutorial, "Body", Place{{0.5f, 0.5f}, {0, 0}, {600, 880}});
+  engine::GameObject* late = ui::group(body, "CloseHint", Place{{0.5f, 0.5f}, {0, -330}, {400, 100}});
+  control(gm, late, "CloseButton", Place{{0.5f, 0.5f}, {0, -330}, {300, 100}}, "Got it", "TutorialComplete", kGreen);
+  late->setActive(false);
+  ui::text(body, "Heading", Place{{0.5f, 0.5f}, {0, 370}, {560, 90}}, "Paint the tattoo", 56)->bold = true;
+  engine::GameObject* video = ui::group(body, "TutorialRawImg", Place{{0.5f, 0.5f}, {0, 40}, {540, 400}});
+  gm.TutorialRawImg = video->addComponent<engine::RawImage>();
+  tutorial->setActive(false);
+
   // ---- covers and panels ----
   gm.loadingPanel = fullCover(root, "loadingPanel", "Loading...");
   gm.LoadingScenedataIamge = fullCover(root, "LoadingScenedataIamge", "Getting the salon ready...");
@@ -192,19 +207,6 @@ void buildUi(GameManager& gm, int tattooChoices, int paletteSize) {
                 "SelectColour", assets::hairColour(i), {number(i)});
     swatch->gameObject().getComponent<engine::Image>()->sprite = assets::hairSwatchSprite(i);
   }
-
-  // ---- tattoo tutorial: the first child of its first child is held back for 10 s ----
-  engine::GameObject* tutorial =
-      &ui::panel(root, "TattooTutorial", Place{{0.5f, 0.5f}, {0, 0}, {620, 900}}, kPanel)->gameObject();
-  gm.TattooTutorial = tutorial;
-  engine::GameObject* body = ui::group(tutorial, "Body", Place{{0.5f, 0.5f}, {0, 0}, {600, 880}});
-  engine::GameObject* late = ui::group(body, "CloseHint", Place{{0.5f, 0.5f}, {0, -330}, {400, 100}});
-  control(gm, late, "CloseButton", Place{{0.5f, 0.5f}, {0, -330}, {300, 100}}, "Got it", "TutorialComplete", kGreen);
-  late->setActive(false);
-  ui::text(body, "Heading", Place{{0.5f, 0.5f}, {0, 370}, {560, 90}}, "Paint the tattoo", 56)->bold = true;
-  engine::GameObject* video = ui::group(body, "TutorialRawImg", Place{{0.5f, 0.5f}, {0, 40}, {540, 400}});
-  gm.TutorialRawImg = video->addComponent<engine::RawImage>();
-  tutorial->setActive(false);
 }
 
 }  // namespace salon

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "EngineFixture.h"
+#include "platform/engine/DeferredBuild.h"
 
 using engine::GameObject;
 using engine::Ref;
@@ -234,4 +235,28 @@ TEST_F(EngineTest, AComponentThatChainsToItsParentsHookKeepsUpdating) {
   EXPECT_EQ(chained->own, 5);
   EXPECT_EQ(chained->lateUpdates, 5);
   EXPECT_EQ(plain->updates, 5);
+}
+
+TEST_F(EngineTest, DeferredTreeIsBuiltOnceWhenFirstShownAndWakesWhole) {
+  auto& j = journal;
+  int builds = 0;
+  GameObject* holder = GameObject::create("holder");
+  holder->setActive(false);
+  holder->addComponent<engine::DeferredBuild>()->recipe = engine::Template{"look", [&](GameObject& root) {
+    ++builds;
+    GameObject* child = GameObject::create("child", &root);
+    child->addComponent<Recorder>(j, "child");
+    EXPECT_TRUE(j.empty());  // nothing wakes before the whole tree is there
+  }};
+  step(2);
+  EXPECT_EQ(builds, 0);
+  holder->setActive(true);
+  EXPECT_EQ(builds, 1);
+  EXPECT_THAT(j, ElementsAre("child:awake", "child:enable"));
+  ASSERT_EQ(holder->transform().childCount(), 1);
+  holder->setActive(false);
+  holder->setActive(true);
+  step();
+  EXPECT_EQ(builds, 1);
+  EXPECT_EQ(holder->transform().childCount(), 1);
 }

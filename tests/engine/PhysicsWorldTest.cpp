@@ -14,6 +14,8 @@
 #include <tuple>
 #include <utility>
 
+#include <glm/gtc/constants.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 namespace engine {
@@ -602,6 +604,63 @@ TEST(PhysicsWorldMeshRay, ScaledTiltedMeshGivesPointNormalAndTriangle) {
   ASSERT_TRUE(hull.has_value());
   EXPECT_EQ(hull->triangleIndex, -1);
   EXPECT_NEAR(hull->distance, 5.25f, 1e-2f);
+}
+
+// A dense closed mesh, turned and stretched: every ray aimed at a triangle's middle finds the
+// nearest triangle along it, the one a look at every triangle finds, front or back.
+TEST(PhysicsWorldMeshRay, DenseTurnedMeshGivesTheNearestTriangleOfAll) {
+  std::vector<glm::vec3> verts;
+  std::vector<uint32_t> idx;
+  constexpr int kRound = 24, kUp = 12;  // a lumpy ball
+  for (int j = 0; j <= kUp; ++j)
+    for (int i = 0; i < kRound; ++i) {
+      const float lat = glm::pi<float>() * (float(j) / kUp - 0.5f), lon = glm::two_pi<float>() * float(i) / kRound;
+      const float r = 1.0f + 0.15f * std::sin(3.0f * lon) * std::cos(2.0f * lat);
+      verts.push_back(r * glm::vec3(std::cos(lat) * std::cos(lon), std::sin(lat), std::cos(lat) * std::sin(lon)));
+    }
+  for (int j = 0; j < kUp; ++j)
+    for (int i = 0; i < kRound; ++i) {
+      const uint32_t a = uint32_t(j * kRound + i), b = uint32_t(j * kRound + (i + 1) % kRound);
+      idx.insert(idx.end(), {a, b, a + kRound, b, b + kRound, a + kRound});
+    }
+  PhysicsWorld world;
+  const BodyPose pose = at({3, -1, 2}, glm::angleAxis(0.7f, glm::normalize(glm::vec3(1, 2, 0.5f))), {1.5f, 0.8f, 1.2f});
+  world.add(mesh(verts, idx), pose, false, 0, tag(1));
+  const glm::mat4 toWorld = glm::translate(glm::mat4(1.0f), pose.position) * glm::mat4_cast(pose.rotation) *
+                            glm::scale(glm::mat4(1.0f), pose.scale);
+  std::vector<glm::vec3> w;
+  for (const glm::vec3& v : verts) w.push_back(glm::vec3(toWorld * glm::vec4(v, 1.0f)));
+  // Distance along the ray to a triangle, or a negative value.
+  const auto along = [](const glm::vec3& o, const glm::vec3& d, const glm::vec3& a, const glm::vec3& b, const glm::vec3& c) {
+    const glm::vec3 e1 = b - a, e2 = c - a, p = glm::cross(d, e2);
+    const float det = glm::dot(e1, p);
+    if (std::fabs(det) < 1e-12f) return -1.0f;
+    const glm::vec3 s = o - a, q = glm::cross(s, e1);
+    const float u = glm::dot(s, p) / det, v = glm::dot(d, q) / det;
+    return u < 0 || v < 0 || u + v > 1 ? -1.0f : glm::dot(e2, q) / det;
+  };
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+  std::uniform_int_distribution<std::size_t> pick(0, idx.size() / 3 - 1);
+  for (int k = 0; k < 300; ++k) {
+    const std::size_t t = pick(rng) * 3;
+    const glm::vec3 target = (w[idx[t]] + w[idx[t + 1]] + w[idx[t + 2]]) / 3.0f;
+    const glm::vec3 origin = pose.position + 6.0f * glm::normalize(glm::vec3(unit(rng), unit(rng), unit(rng)) + 1e-3f);
+    const glm::vec3 dir = glm::normalize(target - origin);
+    float nearest = std::numeric_limits<float>::max();
+    for (std::size_t f = 0; f < idx.size(); f += 3) {
+      const float d = along(origin, dir, w[idx[f]], w[idx[f + 1]], w[idx[f + 2]]);
+      if (d > 0) nearest = std::min(nearest, d);
+    }
+    const auto hit = world.raycast(origin, dir, 50, kAllLayers, false);
+    ASSERT_TRUE(hit.has_value()) << "ray " << k;
+    EXPECT_NEAR(hit->distance, nearest, 1e-3f) << "ray " << k;
+  }
+  // Aimed past the ball, no ray finds it.
+  for (int k = 0; k < 50; ++k) {
+    const glm::vec3 side = glm::normalize(glm::vec3(unit(rng), unit(rng), unit(rng)) + 1e-3f);
+    EXPECT_FALSE(world.raycast(pose.position + 6.0f * side, side, 50, kAllLayers, false).has_value());
+  }
 }
 
 // Worlds on the same mesh arrays share one triangle tree: each keeps its own scale, and the

@@ -1,55 +1,18 @@
 #include <gmock/gmock.h>
 
+#include "../ads/RecordingAds.h"
 #include "SalonFixture.h"
 #include "ads/AdsManager.h"
 #include "platform/engine/Reflection.h"
 
 using engine::GameObject;
 
-namespace {
-
-// An ad controller that records what the level asks of it and holds callbacks until told.
-class RecordingAds : public AdsManager {
-public:
-  std::vector<std::string> calls;                 // requests in order
-  std::vector<std::function<void()>> callbacks;   // buffered interstitial callbacks not yet run
-
-  void awake() override {
-    instance = this;
-    GameObject::dontDestroyOnLoad(&gameObject());
-  }
-  void onDestroy() override {
-    if (instance == this) instance.reset();
-  }
-  void start() override {}  // no services, no ads: only the requests are noted
-  void ShowBanner() override { calls.push_back("banner"); }
-  void HideBanner() override { calls.push_back("hide banner"); }
-  void LoadApplovinInterstitial(bool panel) override { calls.push_back(panel ? "load with panel" : "load"); }
-  void ShowInterstitialAfterBuffer(std::function<void()> callBack, float waitTime) override {
-    calls.push_back("interstitial " + engine::reflect::formatNumber(waitTime));
-    callbacks.push_back(std::move(callBack));
-  }
-  void FetchAndCheckRewardedAd(const std::string& rewardID, int rewardint) override {
-    calls.push_back("rewarded " + rewardID + " " + std::to_string(rewardint));
-  }
-  void FirebaseLogEventInGame(const std::string& a, const std::string& b, const std::string& c) override {
-    calls.push_back("event " + a + " " + b + "=" + c);
-  }
-  // Runs the oldest waiting callback, as the controller does once its attempt is over.
-  void finishAttempt() {
-    auto cb = std::move(callbacks.front());
-    callbacks.erase(callbacks.begin());
-    if (cb) cb();
-  }
-};
-
-}  // namespace
-
 class AdRequestsTest : public SalonTest {
 protected:
   void SetUp() override {
     SalonTest::SetUp();
     ads = GameObject::create("Ads")->addComponent<RecordingAds>();
+    ads->quiet = true;  // no services, no ads: only the requests are noted
   }
   RecordingAds* ads = nullptr;  // the recording controller
 };

@@ -42,8 +42,15 @@ glm::mat4 Camera::worldToCameraMatrix() const {
   if (useCustomWorldToCamera) return customWorldToCamera;
   // Our +Z forward becomes the view space's -Z.
   const Transform& t = transform();
-  const glm::mat4 unscaled = glm::translate(glm::mat4(1.0f), t.position()) * glm::mat4_cast(t.rotation());
-  return glm::scale(glm::mat4(1.0f), glm::vec3(1, 1, -1)) * glm::inverse(unscaled);
+  const glm::vec3 position = t.position();
+  const glm::quat rotation = t.rotation();
+  if (position != viewPosition_ || rotation != viewRotation_) {
+    const glm::mat4 unscaled = glm::translate(glm::mat4(1.0f), position) * glm::mat4_cast(rotation);
+    view_ = glm::scale(glm::mat4(1.0f), glm::vec3(1, 1, -1)) * glm::inverse(unscaled);
+    viewPosition_ = position;
+    viewRotation_ = rotation;
+  }
+  return view_;
 }
 
 glm::mat4 Camera::projectionMatrix() const {
@@ -56,7 +63,12 @@ glm::mat4 Camera::projectionMatrix() const {
 }
 
 Ray Camera::screenPointToRay(const glm::vec2& p) const {
-  const glm::mat4 inv = glm::inverse(projectionMatrix() * worldToCameraMatrix());
+  const glm::mat4 viewProjection = projectionMatrix() * worldToCameraMatrix();
+  if (viewProjection != viewProjection_) {
+    viewProjection_ = viewProjection;
+    inverseViewProjection_ = glm::inverse(viewProjection);
+  }
+  const glm::mat4& inv = inverseViewProjection_;
   const float nx = 2.0f * p.x / float(pixelWidth()) - 1.0f;
   const float ny = 2.0f * p.y / float(pixelHeight()) - 1.0f;
   glm::vec4 a = inv * glm::vec4(nx, ny, -1.0f, 1.0f);

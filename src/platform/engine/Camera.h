@@ -3,6 +3,7 @@
 #include <memory>
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "platform/engine/Component.h"
 
@@ -56,6 +57,15 @@ public:
   // Screen pixel of a world point; z is the distance in front of the camera.
   glm::vec3 worldToScreenPoint(const glm::vec3& world) const;
   glm::vec3 screenToWorldPoint(const glm::vec3& screen) const;
+
+private:
+  // The last matrices worked out, kept while what they came from stays the same: the pointer,
+  // the tools and the bot ask for rays many times a frame from a camera that has not moved.
+  mutable glm::vec3 viewPosition_{0.0f};               // pose the view matrix is for
+  mutable glm::quat viewRotation_{0.0f, 0.0f, 0.0f, 0.0f};  // (no rotation is all zeros: never a match at first)
+  mutable glm::mat4 view_{1.0f};                       // world to camera for that pose
+  mutable glm::mat4 viewProjection_{0.0f};             // projection times view the inverse is for
+  mutable glm::mat4 inverseViewProjection_{1.0f};      // its inverse
 };
 
 }  // namespace engine

@@ -125,7 +125,9 @@ btVector3 closestOnSegment(const btVector3& p, const btVector3& a, const btVecto
 }
 
 // Distance along the ray to triangle abc, or a negative value for a miss (both sides hit).
-btScalar rayTriangle(const btVector3& o, const btVector3& d, const btVector3& a, const btVector3& b, const btVector3& c) {
+// `slack` widens the triangle a little past its edges, so a ray along a shared edge meets one.
+btScalar rayTriangle(const btVector3& o, const btVector3& d, const btVector3& a, const btVector3& b, const btVector3& c,
+                     const btScalar slack = 0) {
   const btVector3 e1 = b - a, e2 = c - a;
   const btVector3 p = d.cross(e2);
   const btScalar det = e1.dot(p);
@@ -133,10 +135,10 @@ btScalar rayTriangle(const btVector3& o, const btVector3& d, const btVector3& a,
   const btScalar inv = btScalar(1) / det;
   const btVector3 s = o - a;
   const btScalar u = s.dot(p) * inv;
-  if (u < 0 || u > 1) return -1;
+  if (u < -slack || u > 1 + slack) return -1;
   const btVector3 q = s.cross(e1);
   const btScalar v = d.dot(q) * inv;
-  if (v < 0 || u + v > 1) return -1;
+  if (v < -slack || u + v > 1 + slack) return -1;
   return e2.dot(q) * inv;
 }
 
@@ -392,6 +394,34 @@ public:
     const TrianglePolytope tri(triangle);
     return satOverlap(polytopeOf(convex, inMesh), tri.view());
   }
+  // Whether the convex body may reach into the box [lo, hi] of the mesh's space: false only
+  // when it surely does not. The box's own axes are left to the caller's box test.
+  bool mayReach(const btVector3& lo, const btVector3& hi) const {
+    const btVector3 c = inMesh_.getOrigin();
+    const btScalar pad = btScalar(1e-4);  // rounding only: the tree's boxes already hold their triangles
+    if (convex_.sphere) {
+      btScalar d2 = 0;
+      for (int i = 0; i < 3; ++i) {
+        const btScalar gap = std::max({lo[i] - c[i], c[i] - hi[i], btScalar(0)});
+        d2 += gap * gap;
+      }
+      const btScalar r = convex_.sphere->getRadius() + pad;
+      return d2 <= r * r;
+    }
+    if (convex_.box) {
+      // The box's face axes: a rotated box's corners poke far out of its bounding box.
+      const btVector3 mid = (lo + hi) * btScalar(0.5), half = (hi - lo) * btScalar(0.5);
+      const btVector3 toMid = mid - c;
+      const btVector3& h = convex_.box->getHalfExtentsWithoutMargin();
+      const btMatrix3x3& basis = inMesh_.getBasis();
+      for (int k = 0; k < 3; ++k) {
+        const btVector3 axis(basis[0][k], basis[1][k], basis[2][k]);
+        const btScalar reach = std::fabs(axis.x()) * half.x() + std::fabs(axis.y()) * half.y() + std::fabs(axis.z()) * half.z();
+        if (std::fabs(axis.dot(toMid)) > h[k] + reach + pad) return false;
+      }
+    }
+    return true;
+  }
   bool touching = false;    // some triangle overlaps the convex body
   int touchedTriangle = -1; // the triangle that did
 
@@ -423,7 +453,13 @@ bool firstTouchingTriangle(const Body& mesh, const btVector3& lo, const btVector
   const int end = nodes[0].isLeafNode() ? 1 : nodes[0].getEscapeIndex();
   for (int at = 0; at < end && !test.touching;) {
     const btQuantizedBvhNode& node = nodes[at];
-    const bool meets = testQuantizedAabbAgainstQuantizedAabb(boxMin, boxMax, node.m_quantizedAabbMin, node.m_quantizedAabbMax);
+    bool meets = testQuantizedAabbAgainstQuantizedAabb(boxMin, boxMax, node.m_quantizedAabbMin, node.m_quantizedAabbMax);
+    if (meets) {
+      // The node's box in the scaled mesh space, for the closer look.
+      const btVector3 a = tree->unQuantize(node.m_quantizedAabbMin) * s, b = tree->unQuantize(node.m_quantizedAabbMax) * s;
+      meets = test.mayReach(btVector3(std::min(a.x(), b.x()), std::min(a.y(), b.y()), std::min(a.z(), b.z())),
+                            btVector3(std::max(a.x(), b.x()), std::max(a.y(), b.y()), std::max(a.z(), b.z())));
+    }
     if (node.isLeafNode()) {
       if (meets) {
         const std::size_t base = std::size_t(node.getTriangleIndex()) * 3;
@@ -433,6 +469,58 @@ bool firstTouchingTriangle(const Body& mesh, const btVector3& lo, const btVector
       ++at;
     } else {
       at += meets ? 1 : node.getEscapeIndex();
+    }
+  }
+  return true;
+}
+
+// The nearest triangle of a solid mesh's quantized tree that the ray o + t d (the tree's
+// unscaled space, 0 < t <= tMax) crosses, and its t; -1 when none. Bullet's own walk follows
+// the ray through the whole head; this one stops looking past the nearest hit so far.
+// False when the tree is not quantized.
+bool nearestTriangleOnRay(const Body& mesh, const btVector3& o, const btVector3& d, btScalar tMax, int& triangle,
+                          btScalar& at) {
+  btOptimizedBvh* tree = mesh.bvh->shape->getOptimizedBvh();
+  if (!tree || !tree->isQuantized()) return false;
+  triangle = -1;
+  at = -1;
+  const auto& nodes = tree->getQuantizedNodeArray();
+  if (nodes.size() == 0) return true;
+  btVector3 inv;
+  for (int i = 0; i < 3; ++i) inv[i] = d[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / d[i];
+  // Whether the ray meets the node's box before tMax (boxes are rounded outward, so none is missed).
+  const auto crosses = [&](const btQuantizedBvhNode& node) {
+    const btVector3 lo = tree->unQuantize(node.m_quantizedAabbMin), hi = tree->unQuantize(node.m_quantizedAabbMax);
+    btScalar enter = 0, leave = tMax;
+    for (int i = 0; i < 3; ++i) {
+      btScalar t0 = (lo[i] - o[i]) * inv[i], t1 = (hi[i] - o[i]) * inv[i];
+      if (t0 > t1) std::swap(t0, t1);
+      enter = std::max(enter, t0);
+      leave = std::min(leave, t1);
+      if (enter > leave) return false;
+    }
+    return true;
+  };
+  const auto& verts = *mesh.shape.vertices;
+  const auto& idx = *mesh.shape.indices;
+  const int end = nodes[0].isLeafNode() ? 1 : nodes[0].getEscapeIndex();
+  for (int i = 0; i < end;) {
+    const btQuantizedBvhNode& node = nodes[i];
+    const bool meets = crosses(node);
+    if (node.isLeafNode()) {
+      if (meets) {
+        const std::size_t base = std::size_t(node.getTriangleIndex()) * 3;
+        const btScalar t = rayTriangle(o, d, toBt(verts[idx[base]]), toBt(verts[idx[base + 1]]), toBt(verts[idx[base + 2]]),
+                                       btScalar(1e-6));
+        if (t > 0 && t <= tMax && (triangle < 0 || t < at || (t == at && node.getTriangleIndex() < triangle))) {
+          triangle = node.getTriangleIndex();
+          at = t;
+          tMax = t;
+        }
+      }
+      ++i;
+    } else {
+      i += meets ? 1 : node.getEscapeIndex();
     }
   }
   return true;
@@ -813,23 +901,33 @@ public:
   static std::optional<RayHit> rayMesh(const Body& body, const Ray& ray) {
     const btVector3 from = toBt(ray.origin);
     const btVector3 to = toBt(ray.origin + ray.dir * ray.length);
-    MeshRayResult result;
-    auto* object = const_cast<btCollisionObject*>(&body.object);
-    btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from), btTransform(btQuaternion::getIdentity(), to),
-                                    object, object->getCollisionShape(), object->getWorldTransform(), result);
-    if (!result.hasHit() || result.triangleIndex < 0) return std::nullopt;
-    const auto& verts = *body.shape.vertices;
-    const auto& idx = *body.shape.indices;
     const btTransform& t = body.object.getWorldTransform();
     const btVector3 s = toBt(safeMeshScale(body.pose.scale));
-    const std::size_t base = std::size_t(result.triangleIndex) * 3;
+    int triangle = -1;
+    btScalar along = -1;
+    // In the tree's own space the ray keeps its parameter: t there is the distance here.
+    if (!nearestTriangleOnRay(body, t.invXform(from) / s, (toBt(ray.dir) * t.getBasis()) / s, btScalar(ray.length),
+                              triangle, along)) {
+      MeshRayResult result;
+      auto* object = const_cast<btCollisionObject*>(&body.object);
+      btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from), btTransform(btQuaternion::getIdentity(), to),
+                                      object, object->getCollisionShape(), object->getWorldTransform(), result);
+      if (result.hasHit()) {
+        triangle = result.triangleIndex;
+        along = result.m_closestHitFraction * btScalar(ray.length);
+      }
+    }
+    if (triangle < 0) return std::nullopt;
+    const auto& verts = *body.shape.vertices;
+    const auto& idx = *body.shape.indices;
+    const std::size_t base = std::size_t(triangle) * 3;
     const btVector3 a = t(toBt(verts[idx[base]]) * s);
     const btVector3 b = t(toBt(verts[idx[base + 1]]) * s);
     const btVector3 c = t(toBt(verts[idx[base + 2]]) * s);
     btVector3 n = (b - a).cross(c - a);
     RayHit hit;
-    hit.triangleIndex = result.triangleIndex;
-    hit.distance = float(result.m_closestHitFraction) * ray.length;
+    hit.triangleIndex = triangle;
+    hit.distance = float(along);
     const btScalar exact = rayTriangle(from, toBt(ray.dir), a, b, c);  // refine Bullet's fraction
     if (exact > 0) hit.distance = float(exact);
     if (n.length2() <= btScalar(0)) return std::nullopt;
