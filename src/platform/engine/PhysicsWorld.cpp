@@ -12,6 +12,8 @@
 #include <LinearMath/btConvexHullComputer.h>
 #include <btBulletCollisionCommon.h>
 
+#include "platform/engine/RayTree.h"
+
 namespace engine {
 namespace {
 
@@ -125,9 +127,7 @@ btVector3 closestOnSegment(const btVector3& p, const btVector3& a, const btVecto
 }
 
 // Distance along the ray to triangle abc, or a negative value for a miss (both sides hit).
-// `slack` widens the triangle a little past its edges, so a ray along a shared edge meets one.
-btScalar rayTriangle(const btVector3& o, const btVector3& d, const btVector3& a, const btVector3& b, const btVector3& c,
-                     const btScalar slack = 0) {
+btScalar rayTriangle(const btVector3& o, const btVector3& d, const btVector3& a, const btVector3& b, const btVector3& c) {
   const btVector3 e1 = b - a, e2 = c - a;
   const btVector3 p = d.cross(e2);
   const btScalar det = e1.dot(p);
@@ -135,10 +135,10 @@ btScalar rayTriangle(const btVector3& o, const btVector3& d, const btVector3& a,
   const btScalar inv = btScalar(1) / det;
   const btVector3 s = o - a;
   const btScalar u = s.dot(p) * inv;
-  if (u < -slack || u > 1 + slack) return -1;
+  if (u < 0 || u > 1) return -1;
   const btVector3 q = s.cross(e1);
   const btScalar v = d.dot(q) * inv;
-  if (v < -slack || u + v > 1 + slack) return -1;
+  if (v < 0 || u + v > 1) return -1;
   return e2.dot(q) * inv;
 }
 
@@ -239,7 +239,8 @@ struct Hull {
 // world) on those same arrays: the salon's head is built once, not on every level load.
 struct MeshTree {
   std::unique_ptr<btTriangleIndexVertexArray> data; // view on the mesh's arrays
-  std::unique_ptr<btBvhTriangleMeshShape> shape;    // the unscaled tree over them
+  std::unique_ptr<btBvhTriangleMeshShape> shape;    // the unscaled tree over them, for contacts
+  std::unique_ptr<RayTree> rays;                    // the unscaled tree for ray casts
 };
 
 // Trees by the identity of the arrays they view. An entry lives while its arrays do (the
@@ -260,6 +261,7 @@ public:
         int(idx.size() / 3), reinterpret_cast<int*>(const_cast<uint32_t*>(idx.data())), int(3 * sizeof(uint32_t)),
         int(verts.size()), const_cast<btScalar*>(&verts[0].x), int(sizeof(glm::vec3)));
     tree->shape = std::make_unique<btBvhTriangleMeshShape>(tree->data.get(), true, true);
+    tree->rays = std::make_unique<RayTree>(verts, idx);
     entries_.push_back(Entry{vertices, indices, tree});
     return tree;
   }
@@ -474,58 +476,6 @@ bool firstTouchingTriangle(const Body& mesh, const btVector3& lo, const btVector
   return true;
 }
 
-// The nearest triangle of a solid mesh's quantized tree that the ray o + t d (the tree's
-// unscaled space, 0 < t <= tMax) crosses, and its t; -1 when none. Bullet's own walk follows
-// the ray through the whole head; this one stops looking past the nearest hit so far.
-// False when the tree is not quantized.
-bool nearestTriangleOnRay(const Body& mesh, const btVector3& o, const btVector3& d, btScalar tMax, int& triangle,
-                          btScalar& at) {
-  btOptimizedBvh* tree = mesh.bvh->shape->getOptimizedBvh();
-  if (!tree || !tree->isQuantized()) return false;
-  triangle = -1;
-  at = -1;
-  const auto& nodes = tree->getQuantizedNodeArray();
-  if (nodes.size() == 0) return true;
-  btVector3 inv;
-  for (int i = 0; i < 3; ++i) inv[i] = d[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / d[i];
-  // Whether the ray meets the node's box before tMax (boxes are rounded outward, so none is missed).
-  const auto crosses = [&](const btQuantizedBvhNode& node) {
-    const btVector3 lo = tree->unQuantize(node.m_quantizedAabbMin), hi = tree->unQuantize(node.m_quantizedAabbMax);
-    btScalar enter = 0, leave = tMax;
-    for (int i = 0; i < 3; ++i) {
-      btScalar t0 = (lo[i] - o[i]) * inv[i], t1 = (hi[i] - o[i]) * inv[i];
-      if (t0 > t1) std::swap(t0, t1);
-      enter = std::max(enter, t0);
-      leave = std::min(leave, t1);
-      if (enter > leave) return false;
-    }
-    return true;
-  };
-  const auto& verts = *mesh.shape.vertices;
-  const auto& idx = *mesh.shape.indices;
-  const int end = nodes[0].isLeafNode() ? 1 : nodes[0].getEscapeIndex();
-  for (int i = 0; i < end;) {
-    const btQuantizedBvhNode& node = nodes[i];
-    const bool meets = crosses(node);
-    if (node.isLeafNode()) {
-      if (meets) {
-        const std::size_t base = std::size_t(node.getTriangleIndex()) * 3;
-        const btScalar t = rayTriangle(o, d, toBt(verts[idx[base]]), toBt(verts[idx[base + 1]]), toBt(verts[idx[base + 2]]),
-                                       btScalar(1e-6));
-        if (t > 0 && t <= tMax && (triangle < 0 || t < at || (t == at && node.getTriangleIndex() < triangle))) {
-          triangle = node.getTriangleIndex();
-          at = t;
-          tMax = t;
-        }
-      }
-      ++i;
-    } else {
-      i += meets ? 1 : node.getEscapeIndex();
-    }
-  }
-  return true;
-}
-
 // Exact overlap of two bodies; at most one of them is a solid mesh.
 bool overlaps(const Body& x, const Body& y) {
   const auto solidMesh = [](const Body& body) { return body.scaledBvh && !body.trigger; };
@@ -582,18 +532,6 @@ bool overlaps(const Body& x, const Body& y) {
   }
   return satOverlap(polytopeOf(a, ta), polytopeOf(b, tb));
 }
-
-// Collects the closest hit of a ray against one solid mesh.
-struct MeshRayResult : public btCollisionWorld::RayResultCallback {
-  // Keeps the hit; Bullet only offers hits closer than the last one kept.
-  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool) override {
-    m_closestHitFraction = r.m_hitFraction;
-    m_collisionObject = r.m_collisionObject;
-    triangleIndex = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-    return r.m_hitFraction;
-  }
-  int triangleIndex = -1; // triangle of the closest hit
-};
 
 }  // namespace
 
@@ -900,26 +838,17 @@ public:
   // Ray against a solid mesh through its triangle tree; the normal comes from the triangle.
   static std::optional<RayHit> rayMesh(const Body& body, const Ray& ray) {
     const btVector3 from = toBt(ray.origin);
-    const btVector3 to = toBt(ray.origin + ray.dir * ray.length);
     const btTransform& t = body.object.getWorldTransform();
     const btVector3 s = toBt(safeMeshScale(body.pose.scale));
-    int triangle = -1;
-    btScalar along = -1;
-    // In the tree's own space the ray keeps its parameter: t there is the distance here.
-    if (!nearestTriangleOnRay(body, t.invXform(from) / s, (toBt(ray.dir) * t.getBasis()) / s, btScalar(ray.length),
-                              triangle, along)) {
-      MeshRayResult result;
-      auto* object = const_cast<btCollisionObject*>(&body.object);
-      btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from), btTransform(btQuaternion::getIdentity(), to),
-                                      object, object->getCollisionShape(), object->getWorldTransform(), result);
-      if (result.hasHit()) {
-        triangle = result.triangleIndex;
-        along = result.m_closestHitFraction * btScalar(ray.length);
-      }
-    }
-    if (triangle < 0) return std::nullopt;
     const auto& verts = *body.shape.vertices;
     const auto& idx = *body.shape.indices;
+    // In the tree's own (unscaled) space the ray keeps its parameter: t there is the distance here.
+    RayTree::Hit nearest;
+    if (!body.bvh->rays->nearest(verts, idx, toGlm(t.invXform(from) / s), toGlm((toBt(ray.dir) * t.getBasis()) / s),
+                                 ray.length, nearest))
+      return std::nullopt;
+    const int triangle = nearest.triangle;
+    const btScalar along = nearest.t;
     const std::size_t base = std::size_t(triangle) * 3;
     const btVector3 a = t(toBt(verts[idx[base]]) * s);
     const btVector3 b = t(toBt(verts[idx[base + 1]]) * s);
