@@ -164,7 +164,7 @@ void GlRenderer::drawFrame(const SceneLists& scene, int width, int height) {
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   drawVideos();
-  if (passTimes_) passTimes_->lap(PassTimes::kVideos);
+  if (passTimes_) passTimes_->lap(PassTimes::kLayout);
   // Every camera clears the whole screen, so only the last one drawn there is seen; under a
   // cover that hides the whole screen (a loading screen) none is. Without any, the screen is
   // cleared to black.
@@ -208,7 +208,7 @@ void GlRenderer::render(engine::Camera& camera) {
   // A mirror shows its picture where the glass is on the screen: nothing else of it is seen.
   const Area area = cullingMirror_ ? mirrorArea_ : Area{};
   const bool timed = measuring_ && timersUsed_ < kTimers;
-  if (nesting_ == 1 && passTimes_) passTimes_->lap(PassTimes::kPrepare);
+  if (nesting_ == 1 && passTimes_) passTimes_->lap(PassTimes::kCulling);
   if (timed) glBeginQuery(GL_TIME_ELAPSED, timers_[timersUsed_]);
   drawCamera(camera, area);
   if (timed) {

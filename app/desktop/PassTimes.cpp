@@ -6,7 +6,7 @@
 #include <GL/glcorearb.h>
 
 namespace {
-const char* const kNames[PassTimes::kPasses] = {"prepare", "videos", "mirror", "clear", "solid",
+const char* const kNames[PassTimes::kPasses] = {"layout", "culling", "mirror", "clear", "solid",
                                                 "blended", "particles", "widgets", "present"};
 }  // namespace
 

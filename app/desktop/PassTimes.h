@@ -9,12 +9,14 @@
 // frame figures; it is off unless asked for.
 class PassTimes {
 public:
-  // The parts of a frame, in drawing order.
-  enum Pass { kPrepare, kVideos, kMirror, kClear, kSolid, kBlended, kParticles, kWidgets, kPresent, kPasses };
+  // The parts of a frame, in drawing order: the scene walk, the widgets' layout and the video
+  // frames; the screen camera's culling up to its mirror; the mirror's reflection; clearing
+  // (and what culling is left); solid and see-through meshes; particles; the widgets (with
+  // the stretch of a smaller 3D picture); the swap.
+  enum Pass { kLayout, kCulling, kMirror, kClear, kSolid, kBlended, kParticles, kWidgets, kPresent, kPasses };
 
   // Turns the laps on; off, they do nothing.
   void enable() { on_ = true; }
-  bool enabled() const { return on_; }
   // Starts a frame's laps; those of a frame that is not `counted` book nothing.
   void begin(bool counted);
   // Waits for the GL work so far and books the time since the last lap to `pass`.
