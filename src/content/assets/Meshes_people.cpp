@@ -59,12 +59,18 @@ std::shared_ptr<const engine::Mesh> body() {
   });
 }
 
+// A lock is a few centimetres: 8 sides and 7 rings (112 triangles) look as round as more on a
+// phone's screen, and a full head carries some two hundred of them.
+constexpr int kLockSides = 8, kLockRings = 7;
+
 std::shared_ptr<const engine::Mesh> hairPiece() {
-  return cachedMesh("hair_piece", [] { return lockShape(kHairPieceLength, 0.03f, 0.012f, 0.012f); });
+  return cachedMesh("hair_piece",
+                    [] { return lockShape(kHairPieceLength, 0.03f, 0.012f, 0.012f, kLockSides, kLockRings); });
 }
 
 std::shared_ptr<const engine::Mesh> beardPiece() {
-  return cachedMesh("beard_piece", [] { return lockShape(kBeardPieceLength, 0.035f, 0.015f, 0.004f); });
+  return cachedMesh("beard_piece",
+                    [] { return lockShape(kBeardPieceLength, 0.035f, 0.015f, 0.004f, kLockSides, kLockRings); });
 }
 
 std::shared_ptr<const engine::Mesh> maskPatch() {
