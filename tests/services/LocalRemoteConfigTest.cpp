@@ -113,7 +113,9 @@ TEST_F(RemoteFolder, AChangedTemplateFileIsARealTimeUpdate) {
   ASSERT_EQ(fetchAndWait(*config), FetchStatus::Success);
   activateAndWait(*config);
   config->checkForUpdate();
-  for (int i = 0; i < 20; ++i) queue.drain();
+  // The worker takes its tasks in turn: once this fetch is answered it has looked at the file,
+  // and any update it found has been delivered. Only then is the file written again.
+  ASSERT_EQ(fetchAndWait(*config), FetchStatus::Success);
   EXPECT_TRUE(heard.empty()) << "an unchanged file is no update";
 
   write(R"({"parameters": {"show_banner_ad": {"defaultValue": {"value": "true"}}, "banner_ad_retry_delay": {"defaultValue": {"value": "45"}}}})");
