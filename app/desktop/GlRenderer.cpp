@@ -351,11 +351,15 @@ void GlRenderer::drawCamera(engine::Camera& camera, const Area& area) {
 void GlRenderer::showScenePicture() {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, screenWidth_, screenHeight_);
-  glDisable(GL_DEPTH_TEST);
   glFrontFace(GL_CCW);
+  drawPicture(sceneTarget_->colour);
+}
+
+void GlRenderer::drawPicture(GLuint picture) {
+  glDisable(GL_DEPTH_TEST);
   videoShader_.use();
   glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, sceneTarget_->colour);
+  glBindTexture(GL_TEXTURE_2D, picture);
   glUniform1i(videoShader_.uniform("uPicture"), 0);
   glBindVertexArray(emptyLayout_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
@@ -637,18 +641,6 @@ void GlRenderer::drawVideos() {
     const GLuint pictureTexture = cache_.texture(*picture);
     glBindFramebuffer(GL_FRAMEBUFFER, target->framebuffer);
     glViewport(0, 0, target->width, target->height);
-    glDisable(GL_DEPTH_TEST);
-    videoShader_.use();
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, pictureTexture);
-    glUniform1i(videoShader_.uniform("uPicture"), 0);
-    glBindVertexArray(emptyLayout_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    glBindVertexArray(0);
-    glEnable(GL_DEPTH_TEST);
-    RenderCounts& counts = cache_.counts();
-    counts.drawCalls += 1;
-    counts.triangles += 1;
-    counts.stateChanges += 3;
+    drawPicture(pictureTexture);
   }
 }

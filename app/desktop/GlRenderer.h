@@ -115,6 +115,9 @@ private:
 
   // Stretches the screen's camera's smaller picture over the screen.
   void showScenePicture();
+  // Covers the bound target with `picture` through one triangle: a video frame, or the
+  // smaller 3D picture stretched over the window.
+  void drawPicture(GLuint picture);
   // Culls, tells the components, clears and draws the `area` of one camera's picture.
   void drawCamera(engine::Camera& camera, const Area& area);
   // Where a renderer's mesh lies in the picture of `viewProjection`; all of it when unsure.
