@@ -120,7 +120,6 @@ private:
 
   // ---- what the finger can reach (Autoplay_tool.cpp) ----
   bool relevant(const engine::GameObject& piece) const;
-  bool taken(const engine::GameObject& piece) const;
   bool taken(const Piece& piece) const;
   std::optional<glm::vec3> toolPoseAt(const glm::vec2& toolPoint, glm::mat4& toolBox) const;
   std::optional<Seat> seatAt(const glm::vec2& toolPoint) const;

@@ -363,18 +363,18 @@ bool Autoplay::visitPieces(std::vector<Piece> targets, const std::vector<Piece>&
       missed.push_back(best->go);
       continue;
     }
-    const engine::GameObject* piece = best->go;
-    moveTool(path, [&] { return taken(*piece) || done(); });
+    const Piece piece = *best;
+    moveTool(path, [&] { return taken(piece) || done(); });
     // The contact comes with the next physics step.
-    for (int i = 0; i < 3 && !taken(*piece); ++i) frames(1);
-    if (!taken(*piece)) {
+    for (int i = 0; i < 3 && !taken(piece); ++i) frames(1);
+    if (!taken(piece)) {
       // Off and on again: a piece the box already held while the gauge ran counts only anew.
       const glm::vec2 away = goal + glm::vec2(0.0f, 3.0f * kCell);
-      if (clearOf(away, kept, kKeepClear)) moveTool({away, goal}, [&] { return taken(*piece); });
-      for (int i = 0; i < 3 && !taken(*piece); ++i) frames(1);
-      if (!taken(*piece)) missed.push_back(piece);
+      if (clearOf(away, kept, kKeepClear)) moveTool({away, goal}, [&] { return taken(piece); });
+      for (int i = 0; i < 3 && !taken(piece); ++i) frames(1);
+      if (!taken(piece)) missed.push_back(piece.go);
     }
-    if (!looked && taken(*piece)) {
+    if (!looked && taken(piece)) {
       stage(run.index, "play");
       looked = true;
     }
@@ -542,12 +542,6 @@ bool Autoplay::relevant(const engine::GameObject& piece) const {
 Autoplay::Piece::Piece(engine::GameObject* piece) : go(piece), box(piece->getComponent<engine::BoxCollider>()) {}
 
 // Whether the tool can change the piece no more: cut away, or its collider spent.
-bool Autoplay::taken(const engine::GameObject& piece) const {
-  if (!piece.activeInHierarchy()) return true;
-  const auto* box = piece.getComponent<engine::BoxCollider>();
-  return !box || !box->enabled();
-}
-
 bool Autoplay::taken(const Piece& piece) const {
   return !piece.go->activeInHierarchy() || !piece.box || !piece.box->enabled();
 }

@@ -26,29 +26,13 @@ void AdsManager::InitializeApplovinInterstitialAds() {
   debugLog("InitializeApplovinInterstitialAds_2");
   IsInterstitialCallBacksInitialize = true;
   services::AdEvents& events = services::Mediation::instance().events(AdFormat::Interstitial);
-  const engine::Ref<AdsManager> self(this);
-  events.revenuePaid.subscribe([self](const std::string& id, const services::AdInfo& info) {
-    if (self) self->OnInterstitialAdRevenuePaidEvent(id, info);
-  });
-  events.loaded.subscribe([self](const std::string& id, const services::AdInfo& info) {
-    if (self) self->OnInterstitialLoadedEvent(id, info);
-  });
-  events.loadFailed.subscribe([self](const std::string& id, const services::AdError& error) {
-    if (self) self->OnInterstitialLoadFailedEvent(id, error);
-  });
-  events.displayed.subscribe([self](const std::string& id, const services::AdInfo& info) {
-    if (self) self->OnInterstitialDisplayedEvent(id, info);
-  });
-  events.clicked.subscribe([self](const std::string& id, const services::AdInfo& info) {
-    if (self) self->OnInterstitialClickedEvent(id, info);
-  });
-  events.hidden.subscribe([self](const std::string& id, const services::AdInfo& info) {
-    if (self) self->OnInterstitialHiddenEvent(id, info);
-  });
-  events.displayFailed.subscribe(
-      [self](const std::string& id, const services::AdError& error, const services::AdInfo& info) {
-        if (self) self->OnInterstitialAdFailedToDisplayEvent(id, error, info);
-      });
+  events.revenuePaid.subscribe(whileAlive(&AdsManager::OnInterstitialAdRevenuePaidEvent));
+  events.loaded.subscribe(whileAlive(&AdsManager::OnInterstitialLoadedEvent));
+  events.loadFailed.subscribe(whileAlive(&AdsManager::OnInterstitialLoadFailedEvent));
+  events.displayed.subscribe(whileAlive(&AdsManager::OnInterstitialDisplayedEvent));
+  events.clicked.subscribe(whileAlive(&AdsManager::OnInterstitialClickedEvent));
+  events.hidden.subscribe(whileAlive(&AdsManager::OnInterstitialHiddenEvent));
+  events.displayFailed.subscribe(whileAlive(&AdsManager::OnInterstitialAdFailedToDisplayEvent));
 }
 
 void AdsManager::LoadApplovinInterstitial(bool needloadingpanel) {

@@ -30,33 +30,14 @@ void AdsManager::InitializeApplovinRewardedAds() {
   debugLog("InitializeApplovinRewardedAds_2");
   IsRewardedCallBacksInitialize = true;
   services::AdEvents& events = services::Mediation::instance().events(AdFormat::Rewarded);
-  const engine::Ref<AdsManager> self(this);
-  events.revenuePaid.subscribe([self](const std::string& id, const services::AdInfo& info) {
-    if (self) self->OnRewardedAdRevenuePaidEvent(id, info);
-  });
-  events.loaded.subscribe([self](const std::string& id, const services::AdInfo& info) {
-    if (self) self->OnRewardedAdLoadedEvent(id, info);
-  });
-  events.loadFailed.subscribe([self](const std::string& id, const services::AdError& error) {
-    if (self) self->OnRewardedAdLoadFailedEvent(id, error);
-  });
-  events.displayed.subscribe([self](const std::string& id, const services::AdInfo& info) {
-    if (self) self->OnRewardedAdDisplayedEvent(id, info);
-  });
-  events.clicked.subscribe([self](const std::string& id, const services::AdInfo& info) {
-    if (self) self->OnRewardedAdClickedEvent(id, info);
-  });
-  events.hidden.subscribe([self](const std::string& id, const services::AdInfo& info) {
-    if (self) self->OnRewardedAdHiddenEvent(id, info);
-  });
-  events.displayFailed.subscribe(
-      [self](const std::string& id, const services::AdError& error, const services::AdInfo& info) {
-        if (self) self->OnRewardedAdFailedToDisplayEvent(id, error, info);
-      });
-  events.rewardReceived.subscribe(
-      [self](const std::string& id, const services::AdReward& reward, const services::AdInfo& info) {
-        if (self) self->OnRewardedAdReceivedRewardEvent(id, reward, info);
-      });
+  events.revenuePaid.subscribe(whileAlive(&AdsManager::OnRewardedAdRevenuePaidEvent));
+  events.loaded.subscribe(whileAlive(&AdsManager::OnRewardedAdLoadedEvent));
+  events.loadFailed.subscribe(whileAlive(&AdsManager::OnRewardedAdLoadFailedEvent));
+  events.displayed.subscribe(whileAlive(&AdsManager::OnRewardedAdDisplayedEvent));
+  events.clicked.subscribe(whileAlive(&AdsManager::OnRewardedAdClickedEvent));
+  events.hidden.subscribe(whileAlive(&AdsManager::OnRewardedAdHiddenEvent));
+  events.displayFailed.subscribe(whileAlive(&AdsManager::OnRewardedAdFailedToDisplayEvent));
+  events.rewardReceived.subscribe(whileAlive(&AdsManager::OnRewardedAdReceivedRewardEvent));
 }
 
 void AdsManager::FetchAndCheckRewardedAd(const std::string& rewardID, int rewardint) {

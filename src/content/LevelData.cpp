@@ -292,13 +292,9 @@ LoadResult load(const std::string& path, const Limits& limits) {
   };
   static std::mutex mutex;
   static std::optional<Last> last;
-  const auto sameLimits = [&](const Limits& l) {
-    return l.tattooDesigns == limits.tattooDesigns && l.tattooChoices == limits.tattooChoices &&
-           l.paletteSize == limits.paletteSize && l.bodyTones == limits.bodyTones;
-  };
   {
     const std::lock_guard<std::mutex> lock(mutex);
-    if (last && last->path == path && last->text == text && sameLimits(last->limits)) return last->result;
+    if (last && last->path == path && last->text == text && last->limits == limits) return last->result;
   }
   LoadResult result = parse(text, path, limits);
   const std::lock_guard<std::mutex> lock(mutex);

@@ -52,6 +52,8 @@ struct Limits {
   int tattooChoices = 3;     // buttons on the tattoo choice panel
   int paletteSize = 6;       // colours the colour choice offers
   int bodyTones = 3;         // skin tones available
+
+  bool operator==(const Limits&) const = default;
 };
 
 // The result of a load: the catalogue, or a message naming the file, the level and the field.

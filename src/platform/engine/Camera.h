@@ -61,11 +61,11 @@ public:
 private:
   // The last matrices worked out, kept while what they came from stays the same: the pointer,
   // the tools and the bot ask for rays many times a frame from a camera that has not moved.
-  mutable glm::vec3 viewPosition_{0.0f};               // pose the view matrix is for
-  mutable glm::quat viewRotation_{0.0f, 0.0f, 0.0f, 0.0f};  // (no rotation is all zeros: never a match at first)
-  mutable glm::mat4 view_{1.0f};                       // world to camera for that pose
-  mutable glm::mat4 viewProjection_{0.0f};             // projection times view the inverse is for
-  mutable glm::mat4 inverseViewProjection_{1.0f};      // its inverse
+  mutable glm::vec3 viewPosition_{0.0f};                    // pose the view matrix is for
+  mutable glm::quat viewRotation_{0.0f, 0.0f, 0.0f, 0.0f};  // all zeros, no real rotation: the first call works it out
+  mutable glm::mat4 view_{1.0f};                            // world to camera for that pose
+  mutable glm::mat4 viewProjection_{0.0f};                  // projection times view the inverse is for
+  mutable glm::mat4 inverseViewProjection_{1.0f};           // its inverse
 };
 
 }  // namespace engine

@@ -857,7 +857,7 @@ public:
     RayHit hit;
     hit.triangleIndex = triangle;
     hit.distance = float(along);
-    const btScalar exact = rayTriangle(from, toBt(ray.dir), a, b, c);  // refine Bullet's fraction
+    const btScalar exact = rayTriangle(from, toBt(ray.dir), a, b, c);  // the distance worked out again in world space
     if (exact > 0) hit.distance = float(exact);
     if (n.length2() <= btScalar(0)) return std::nullopt;
     n.normalize();

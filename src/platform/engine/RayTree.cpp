@@ -85,26 +85,25 @@ bool RayTree::nearest(const std::vector<glm::vec3>& vertices, const std::vector<
   if (nodes_.empty()) return false;
   glm::vec3 inv;
   for (int i = 0; i < 3; ++i) inv[i] = dir[i] == 0.0f ? std::numeric_limits<float>::max() : 1.0f / dir[i];
-  // Where the ray enters the box, or a negative value when it misses it before `limit`.
-  const auto enters = [&](const Node& n, float limit) {
-    float in = 0.0f, out = limit;
+  // Whether the ray crosses the box before tMax.
+  const auto crosses = [&](const Node& n) {
+    float in = 0.0f, out = tMax;
     for (int i = 0; i < 3; ++i) {
       float t0 = (n.lo[i] - origin[i]) * inv[i], t1 = (n.hi[i] - origin[i]) * inv[i];
       if (t0 > t1) std::swap(t0, t1);
       in = std::max(in, t0);
       out = std::min(out, t1);
-      if (in > out) return -1.0f;
+      if (in > out) return false;
     }
-    return in;
+    return true;
   };
   bool found = false;
   int stack[kMostDepth];
   int depth = 0;
-  if (enters(nodes_[0], tMax) < 0.0f) return false;
   stack[depth++] = 0;
   while (depth > 0) {
     const Node& n = nodes_[std::size_t(stack[--depth])];
-    if (enters(n, tMax) < 0.0f) continue;  // beyond a hit found since it was put on the stack
+    if (!crosses(n)) continue;  // missed, or beyond a hit found since it was put on the stack
     if (n.count > 0) {
       for (int i = n.first; i < n.first + n.count; ++i) {
         const int t = order_[std::size_t(i)];
