@@ -75,8 +75,8 @@ assets::HeadAngles placeInRegion(const layout::Region& r, int i) {
   return assets::HeadAngles{r.latitude + (fv - 0.5f) * r.spreadLat, r.longitude + (fu - 0.5f) * r.spreadLon};
 }
 
-// Where every piece of every region sits on the head, worked out once: each salon load
-// places the same few hundred pieces.
+// Where every piece of every region sits on the head, worked out once: every customer a salon
+// load builds places the same 89 pieces.
 const assets::HeadPoint& placeOf(const layout::Region& r, int i) {
   static const std::vector<std::vector<assets::HeadPoint>> places = [] {
     std::vector<std::vector<assets::HeadPoint>> all;

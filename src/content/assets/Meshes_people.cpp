@@ -59,8 +59,8 @@ std::shared_ptr<const engine::Mesh> body() {
   });
 }
 
-// A lock is a few centimetres: 8 sides and 7 rings (112 triangles) look as round as more on a
-// phone's screen, and a full head carries some two hundred of them.
+// A lock is a few centimetres: 8 sides and 7 rings (112 triangles) look the same on screen as
+// 10 by 12 did, and a full head carries 75 locks, drawn again in the mirror.
 constexpr int kLockSides = 8, kLockRings = 7;
 
 std::shared_ptr<const engine::Mesh> hairPiece() {
