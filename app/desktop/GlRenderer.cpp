@@ -172,10 +172,10 @@ void GlRenderer::drawFrame(const SceneLists& scene, int width, int height) {
   if (!scene.screenCovered)
     for (const engine::Camera* camera : scene.cameras)
       if (!camera->targetTexture) seen = camera;
-  // Below full size the screen's camera draws into a picture of its own, stretched over the
-  // screen afterwards.
+  // The screen's camera draws into a picture of its own, with its own depth buffer, copied
+  // (below full size, stretched) over the screen afterwards.
   sceneTarget_ = nullptr;
-  if (seen && renderScale_ < 1.0f) {
+  if (seen) {
     scenePicture_->width = std::max(1, int(std::lround(float(width) * renderScale_)));
     scenePicture_->height = std::max(1, int(std::lround(float(height) * renderScale_)));
     sceneTarget_ = cache_.target(scenePicture_);
@@ -186,13 +186,16 @@ void GlRenderer::drawFrame(const SceneLists& scene, int width, int height) {
     screenDrawn = screenDrawn || !camera->targetTexture;
     drawCamera(*camera, Area{});
   }
-  if (sceneTarget_) showScenePicture();
+  if (sceneTarget_) {
+    showScenePicture();
+    if (passTimes_) passTimes_->lap(PassTimes::kStretch);
+  }
   sceneTarget_ = nullptr;
   if (!screenDrawn) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    glClear(GL_COLOR_BUFFER_BIT);
   }
 
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -335,11 +338,15 @@ void GlRenderer::drawCamera(engine::Camera& camera, const Area& area) {
     }
     clearTarget(camera);
     lap(PassTimes::kClear);
+    // The screen's picture stays opaque: what is drawn over its clear colour keeps its alpha.
+    const bool screenPicture = !camera.targetTexture && sceneTarget_;
+    if (screenPicture) glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
     // A left-handed world seen through a view that flips Z: front faces wind clockwise.
     glFrontFace(invertCulling ? GL_CCW : GL_CW);
     drawItems(pass, viewProjection, eye, width, height);
     drawParticles(camera, view, projection);
     lap(PassTimes::kParticles);
+    if (screenPicture) glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     if (camera.targetTexture) ++camera.targetTexture->version;
     if (part) glDisable(GL_SCISSOR_TEST);
   }
@@ -352,6 +359,11 @@ void GlRenderer::showScenePicture() {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, screenWidth_, screenHeight_);
   glFrontFace(GL_CCW);
+  // At full size each pixel is copied as it is; a smaller picture is smoothed as it stretches.
+  const bool sameSize = sceneTarget_->width == screenWidth_ && sceneTarget_->height == screenHeight_;
+  glBindTexture(GL_TEXTURE_2D, sceneTarget_->colour);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, sameSize ? GL_NEAREST : GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, sameSize ? GL_NEAREST : GL_LINEAR);
   drawPicture(sceneTarget_->colour);
 }
 
@@ -362,12 +374,12 @@ void GlRenderer::drawPicture(GLuint picture) {
   glBindTexture(GL_TEXTURE_2D, picture);
   glUniform1i(videoShader_.uniform("uPicture"), 0);
   glBindVertexArray(emptyLayout_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
   glBindVertexArray(0);
   glEnable(GL_DEPTH_TEST);
   RenderCounts& counts = cache_.counts();
   counts.drawCalls += 1;
-  counts.triangles += 1;
+  counts.triangles += 2;
   counts.stateChanges += 3;
 }
 
@@ -406,11 +418,11 @@ void GlRenderer::clearTarget(const engine::Camera& camera) {
   glUniform4fv(skyShader_.uniform("uZenith"), 1, glm::value_ptr(zenith));
   glDisable(GL_DEPTH_TEST);
   glBindVertexArray(emptyLayout_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
   glEnable(GL_DEPTH_TEST);
   RenderCounts& counts = cache_.counts();
   counts.drawCalls += 1;
-  counts.triangles += 1;
+  counts.triangles += 2;
   counts.stateChanges += 3;
 }
 

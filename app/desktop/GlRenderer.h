@@ -113,10 +113,10 @@ private:
     glm::vec2 max{1.0f};   // upper right
   };
 
-  // Stretches the screen's camera's smaller picture over the screen.
+  // Copies the screen's camera's picture over the screen, stretched when it is smaller.
   void showScenePicture();
-  // Covers the bound target with `picture` through one triangle: a video frame, or the
-  // smaller 3D picture stretched over the window.
+  // Covers the bound target with `picture` through one rectangle: a video frame, or the 3D
+  // picture over the window.
   void drawPicture(GLuint picture);
   // Culls, tells the components, clears and draws the `area` of one camera's picture.
   void drawCamera(engine::Camera& camera, const Area& area);
@@ -172,6 +172,6 @@ private:
   double mirrorSeconds_ = 0.0;                      // reflection time of the frame
   PassTimes* passTimes_ = nullptr;                  // where the passes are booked, when timed
   float renderScale_ = 1.0f;                        // share of the screen's pixels the screen's camera draws, each way
-  std::shared_ptr<engine::RenderTexture> scenePicture_;  // the screen's camera's picture below full size
+  std::shared_ptr<engine::RenderTexture> scenePicture_;  // the screen's camera's picture, at the render scale
   GpuCache::GpuTarget* sceneTarget_ = nullptr;      // its GL target while the screen's camera draws into it
 };

@@ -203,7 +203,9 @@ bool GpuCache::build(GpuTarget& gpu, int width, int height, int depthBits) {
   gpu.drawnVersion = UINT32_MAX;
   glGenTextures(1, &gpu.colour);
   glBindTexture(GL_TEXTURE_2D, gpu.colour);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  // Pictures keep the window's own byte order (an unsized format given as BGRA), so that a
+  // software GL copies them to the window on its fast path.
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

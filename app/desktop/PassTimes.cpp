@@ -7,7 +7,7 @@
 
 namespace {
 const char* const kNames[PassTimes::kPasses] = {"layout", "culling", "mirror", "clear", "solid",
-                                                "blended", "particles", "widgets", "present"};
+                                                "blended", "particles", "stretch", "widgets", "present"};
 }  // namespace
 
 void PassTimes::begin(bool counted) {

@@ -11,9 +11,9 @@ class PassTimes {
 public:
   // The parts of a frame, in drawing order: the scene walk, the widgets' layout and the video
   // frames; the screen camera's culling up to its mirror; the mirror's reflection; clearing
-  // (and what culling is left); solid and see-through meshes; particles; the widgets (with
-  // the stretch of a smaller 3D picture); the swap.
-  enum Pass { kLayout, kCulling, kMirror, kClear, kSolid, kBlended, kParticles, kWidgets, kPresent, kPasses };
+  // (and what culling is left); solid and see-through meshes; particles; the stretch of a
+  // smaller 3D picture over the screen; the widgets; the swap.
+  enum Pass { kLayout, kCulling, kMirror, kClear, kSolid, kBlended, kParticles, kStretch, kWidgets, kPresent, kPasses };
 
   // Turns the laps on; off, they do nothing.
   void enable() { on_ = true; }

@@ -171,11 +171,13 @@ void main() {
 }
 )";
 
+// Four vertices of a strip over the whole target: a rectangle, which a software GL fills on
+// its fast path.
 const char* const kFullScreenVertex = R"(#version 330 core
 out vec2 vUv;
 
 void main() {
-  vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);
+  vec2 p = vec2(gl_VertexID & 1, gl_VertexID >> 1);
   vUv = p;
   gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
 }
@@ -190,13 +192,15 @@ out vec4 fragColor;
 void main() { fragColor = vec4(mix(uHorizon.rgb, uZenith.rgb, smoothstep(0.3, 1.0, vUv.y)), 1.0); }
 )";
 
-// A video clip's picture, over the whole target.
+// A picture over the whole target: a video clip's frame, or the 3D picture over the window.
+// Pictures are opaque, so it is copied whole; a plain copy is the software GL's fast path
+// (there, one that sets alpha itself swaps red and blue).
 const char* const kVideoFragment = R"(#version 330 core
 in vec2 vUv;
 uniform sampler2D uPicture;
 out vec4 fragColor;
 
-void main() { fragColor = vec4(texture(uPicture, vUv).rgb, 1.0); }
+void main() { fragColor = texture(uPicture, vUv); }
 )";
 
 }  // namespace shaders
