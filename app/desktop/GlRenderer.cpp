@@ -444,12 +444,17 @@ GlRenderer::Surface GlRenderer::surfaceOf(const engine::Material& material) {
   return s;
 }
 
-GlRenderer::SceneProgram* GlRenderer::programFor(const Surface& surface, bool perPixel) {
+int GlRenderer::variantOf(const Surface& surface, bool perPixel) {
   const bool pixel = surface.shading == kLit && perPixel;
   const bool dissolve = surface.shading != kMirror && surface.dissolve > 0.0f;
   const bool textured = surface.shading != kMirror && surface.texture != 0;
-  SceneProgram& p =
-      sceneShaders_[int(surface.shading) * 8 + (pixel ? 4 : 0) + (dissolve ? 2 : 0) + (textured ? 1 : 0)];
+  return int(surface.shading) * 8 + (pixel ? 4 : 0) + (dissolve ? 2 : 0) + (textured ? 1 : 0);
+}
+
+GlRenderer::SceneProgram* GlRenderer::programFor(const Surface& surface, bool perPixel) {
+  const int variant = variantOf(surface, perPixel);
+  const bool pixel = (variant & 4) != 0, dissolve = (variant & 2) != 0, textured = (variant & 1) != 0;
+  SceneProgram& p = sceneShaders_[variant];
   if (p.built) return p.ok ? &p : nullptr;
   p.built = true;
   std::string defines = "#version 330 core\n";
@@ -502,6 +507,7 @@ void GlRenderer::drawItems(Pass& pass, const glm::mat4& viewProjection, const gl
     if (a.mesh != b.mesh) return a.mesh < b.mesh;
     return a.distance < b.distance;
   });
+  const bool perPixel = pixelLightCount > 0;
   pass.batches.clear();
   for (std::size_t i = 0; i < items.size();) {
     std::size_t end = i + 1;
@@ -509,10 +515,11 @@ void GlRenderer::drawItems(Pass& pass, const glm::mat4& viewProjection, const gl
       while (end < items.size() && !items[end].blended && items[end].material == items[i].material &&
              items[end].mesh == items[i].mesh)
         ++end;
-    pass.batches.push_back(Batch{i, end, items[i].distance});
+    const Surface s = surfaceOf(*items[i].material);
+    pass.batches.push_back(Batch{i, end, items[i].distance, s, variantOf(s, perPixel)});
     i = end;
   }
-  // Solid batches near to far, so that hidden surfaces cost little.
+  // Solid batches near to far, so that hidden surfaces cost little; the room goes last.
   const auto firstBlended = std::find_if(pass.batches.begin(), pass.batches.end(),
                                          [&](const Batch& b) { return items[b.begin].blended; });
   std::sort(pass.batches.begin(), firstBlended, [&](const Batch& a, const Batch& b) {
@@ -532,13 +539,16 @@ void GlRenderer::drawItems(Pass& pass, const glm::mat4& viewProjection, const gl
   uploadStream(instanceBuffer_, instanceCapacity_, instanceData_, cache_.counts());
 
   const std::uint64_t serial = ++passSerial_;
-  const bool perPixel = pixelLightCount > 0;
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
   RenderCounts& counts = cache_.counts();
   bool blending = false;
   const engine::Material* bound = nullptr;
   SceneProgram* program = nullptr;
+  // What this pass has bound so far; other drawing may have changed either since the last.
+  constexpr GLuint kUnknown = ~GLuint(0);
+  GLuint boundTexture = kUnknown, boundReflection = kUnknown;
+  int culling = -1;
   for (const Batch& batch : pass.batches) {
     const DrawItem& first = items[batch.begin];
     if (first.blended && !blending) {
@@ -551,7 +561,7 @@ void GlRenderer::drawItems(Pass& pass, const glm::mat4& viewProjection, const gl
     }
     if (first.material != bound) {
       bound = first.material;
-      const Surface s = surfaceOf(*first.material);
+      const Surface& s = batch.surface;
       SceneProgram* next = programFor(s, perPixel);
       if (!next) {
         program = nullptr;
@@ -579,17 +589,33 @@ void GlRenderer::drawItems(Pass& pass, const glm::mat4& viewProjection, const gl
       glUniform1f(program->metal, s.metal);
       glUniform1f(program->dissolve, s.dissolve);
       glUniform4fv(program->dissolveEdge, 1, glm::value_ptr(s.dissolveEdge));
-      glActiveTexture(GL_TEXTURE0);
-      glBindTexture(GL_TEXTURE_2D, s.texture);
-      glUniform1i(program->hasReflection, s.reflection ? 1 : 0);
-      glActiveTexture(GL_TEXTURE1);
-      glBindTexture(GL_TEXTURE_2D, s.reflection);
-      glActiveTexture(GL_TEXTURE0);
+      // Only the textures the variant reads are bound, and only when they change.
+      if ((batch.variant & 1) && s.texture != boundTexture) {
+        boundTexture = s.texture;
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, s.texture);
+        ++counts.stateChanges;
+      }
+      if (s.shading == kMirror) {
+        glUniform1i(program->hasReflection, s.reflection ? 1 : 0);
+        if (s.reflection != boundReflection) {
+          boundReflection = s.reflection;
+          glActiveTexture(GL_TEXTURE1);
+          glBindTexture(GL_TEXTURE_2D, s.reflection);
+          glActiveTexture(GL_TEXTURE0);
+          ++counts.stateChanges;
+        }
+      }
       // Dissolving surfaces show their inside through the holes.
-      if (s.dissolve > 0.0f) glDisable(GL_CULL_FACE);
-      else glEnable(GL_CULL_FACE);
-      // The material's settings, its two textures and its culling.
-      counts.stateChanges += 4;
+      const int cull = s.dissolve > 0.0f ? 0 : 1;
+      if (cull != culling) {
+        culling = cull;
+        if (cull) glEnable(GL_CULL_FACE);
+        else glDisable(GL_CULL_FACE);
+        ++counts.stateChanges;
+      }
+      // The material's settings.
+      counts.stateChanges += 1;
     }
     if (!program) continue;
     glBindVertexArray(first.mesh->vao);

@@ -139,7 +139,7 @@ Customer buildCustomer(engine::GameObject* parent, bool playable) {
 
   c.head = engine::GameObject::create("Head", c.body);
   c.head->transform().setLocalPosition(assets::headCentreOnBody());
-  addRenderer(c.head, assets::head(), playable ? std::make_shared<engine::Material>(*assets::headMaterial())
+  addRenderer(c.head, assets::headDrawn(), playable ? std::make_shared<engine::Material>(*assets::headMaterial())
                                                : assets::headMaterial());
   if (playable) {
     c.head->setTag(core::PieceTag::Player);

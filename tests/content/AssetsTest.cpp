@@ -24,7 +24,7 @@ using MeshPtr = std::shared_ptr<const engine::Mesh>;
 
 // Every shared mesh of the salon, tool parts included.
 std::vector<MeshPtr> salonMeshes() {
-  std::vector<MeshPtr> all = {assets::head(),       assets::body(),        assets::hairPiece(),  assets::beardPiece(),
+  std::vector<MeshPtr> all = {assets::head(),       assets::headDrawn(),   assets::body(),        assets::hairPiece(),  assets::beardPiece(),
                               assets::maskPatch(),  assets::salonChair(),  assets::roomFloor(),  assets::roomWalls(),
                               assets::roomCeiling(), assets::mirrorFrame(), assets::mirrorGlass(), assets::sofa(),
                               assets::lamp(),       assets::ceilingFan(),  assets::carpet(),     assets::shelf(),
@@ -42,7 +42,7 @@ std::vector<MeshPtr> roundPrimitives() {
   return {assets::box({0.3f, 0.2f, 0.5f}),       assets::sphere(0.5f),
           assets::cylinder(0.2f, 0.1f, 0.6f),     assets::capsule(0.1f, 0.5f),
           assets::capsule(0.2f, 0.4f),            assets::lockShape(0.06f, 0.03f, 0.012f, 0.0f).build("lock"),
-          assets::head()};
+          assets::head(), assets::headDrawn()};
 }
 
 // Geometric normal of triangle t (not unit).
@@ -231,7 +231,8 @@ TEST(AssetHead, SurfacePointsLieOnTheMeshAndRoundTripThroughUv) {
 }
 
 TEST(AssetHead, UvsTileTheTextureOnceWithoutFolds) {
-  const auto m = assets::head();
+  for (const MeshPtr& m : {assets::head(), assets::headDrawn()}) {
+  SCOPED_TRACE(m->name);
   const auto& ix = *m->indices;
   double total = 0.0;
   int forward = 0, backward = 0;
@@ -254,6 +255,20 @@ TEST(AssetHead, UvsTileTheTextureOnceWithoutFolds) {
   EXPECT_NEAR(uMax, 1.0f, 1e-5f);
   EXPECT_NEAR(vMin, 0.0f, 1e-5f);
   EXPECT_NEAR(vMax, 1.0f, 1e-5f);
+  }
+}
+
+// The head as drawn is the same surface as the one the tools touch, with the same skin, far
+// fewer triangles and the nose still standing out.
+TEST(AssetHead, TheDrawnHeadIsTheFineHeadsSurfaceInFewerTriangles) {
+  const auto fine = assets::head(), drawn = assets::headDrawn();
+  EXPECT_LT(drawn->indices->size() * 3, fine->indices->size());
+  for (std::size_t k = 0; k < drawn->vertices->size(); ++k) {
+    const HeadAngles at = assets::headAngles(drawn->uv[k]);
+    const glm::vec3 p = (*drawn->vertices)[k];
+    ASSERT_LT(glm::length(assets::headPosition(at) - p), 1e-3f) << "vertex " << k << " is off the skin's place for its uv";
+  }
+  EXPECT_NEAR(drawn->boundsMin().z, fine->boundsMin().z, 0.002f);  // the tip of the nose
 }
 
 TEST(AssetHead, FrontFacingPointsHaveTexelsOfTheirOwn) {

@@ -33,8 +33,14 @@ struct ToolMeshes {
   glm::vec3 headPivot{0.0f};                   // where the head's own origin sits in the tool frame
 };
 
-// The customer's head, centred on its origin, facing -Z; skin uv as in HeadShape.h.
+// The customer's head, centred on its origin, facing -Z; skin uv as in HeadShape.h. This fine,
+// even sheet is the surface the tools touch and the pieces stand on.
 std::shared_ptr<const engine::Mesh> head();
+// The same surface and uv as it is drawn: a quarter of the triangles, crowded round the face
+// and the middle latitudes where the nose and the ears are, sparse at the back and the poles.
+// The fine sheet has several triangles to a pixel on screen, and a software GL spends its
+// time on small triangles rather than on pixels.
+std::shared_ptr<const engine::Mesh> headDrawn();
 // Seated torso, neck, arms and legs; origin where the body rests on the seat.
 std::shared_ptr<const engine::Mesh> body();
 // A tapered lock of hair: root at the origin, growing up +Y, curling a little toward +Z;

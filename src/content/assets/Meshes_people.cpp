@@ -23,18 +23,49 @@ void limb(MeshBuilder& b, const glm::vec3& from, const glm::vec3& to, float radi
 // face (longitude +180 to -180) so the front faces out, t from under the chin to the crown.
 HeadAngles headSheetAngles(float s, float t) { return HeadAngles{180.0f * t - 90.0f, 180.0f - 360.0f * s}; }
 
+// Where a sheet coordinate c (0..1) falls on an axis from -half to half (radians) whose lines
+// crowd round 0: the lines there are (1 + crowding) times as close as elsewhere, over a band
+// about `width` wide. The axis is walked as y(x) = x + crowding * width * tanh(x / width),
+// solved for x by Newton's steps.
+float crowded(float c, float half, float crowding, float width) {
+  const auto y = [&](float x) { return x + crowding * width * std::tanh(x / width); };
+  const float target = y(half) * (2.0f * c - 1.0f);
+  float x = target * half / y(half);
+  for (int k = 0; k < 8; ++k) {
+    const float sech = 1.0f / std::cosh(x / width);
+    x -= (y(x) - target) / (1.0f + crowding * sech * sech);
+  }
+  return x;
+}
+
+// Like headSheetAngles, with the columns and rows crowded round the nose, so that a coarse
+// sheet keeps its shape; the edges stay where they were, so the sheet still closes.
+HeadAngles drawnSheetAngles(float s, float t) {
+  constexpr float kPi = 3.14159265f;
+  const float lon = crowded(1.0f - s, kPi, 1.0f, 0.2f);
+  const float lat = crowded(t, 0.5f * kPi, 1.0f, 0.25f);
+  return HeadAngles{glm::degrees(lat), glm::degrees(lon)};
+}
+
+// The head as a sheet of `columns` round by `rows` from chin to crown, placed by `angles`.
+MeshBuilder headSheet(int columns, int rows, HeadAngles (*angles)(float, float)) {
+  MeshBuilder b;
+  b.sheet(
+      columns, rows, [angles](float s, float t) { return headPosition(angles(s, t)); },
+      [angles](float s, float t) { return headUv(angles(s, t)); });
+  return b;
+}
+
 }  // namespace
 
 glm::vec3 headCentreOnBody() { return {0.0f, 0.95f, 0.0f}; }
 
 std::shared_ptr<const engine::Mesh> head() {
-  return cachedMesh("head", [] {
-    MeshBuilder b;
-    b.sheet(
-        96, 64, [](float s, float t) { return headPosition(headSheetAngles(s, t)); },
-        [](float s, float t) { return headUv(headSheetAngles(s, t)); });
-    return b;
-  });
+  return cachedMesh("head", [] { return headSheet(96, 64, headSheetAngles); });
+}
+
+std::shared_ptr<const engine::Mesh> headDrawn() {
+  return cachedMesh("head_drawn", [] { return headSheet(48, 32, drawnSheetAngles); });
 }
 
 std::shared_ptr<const engine::Mesh> body() {
