@@ -359,11 +359,14 @@ void GlRenderer::showScenePicture() {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, screenWidth_, screenHeight_);
   glFrontFace(GL_CCW);
-  // At full size each pixel is copied as it is; a smaller picture is smoothed as it stretches.
-  const bool sameSize = sceneTarget_->width == screenWidth_ && sceneTarget_->height == screenHeight_;
+  // A picture that fits the screen a whole number of times each way is copied pixel for pixel
+  // (at full size as it is, at half size each pixel doubled, as sharp and at half the cost of
+  // smoothing on a software GL); other sizes are smoothed as they stretch.
+  const int w = sceneTarget_->width, h = sceneTarget_->height;
+  const bool whole = screenWidth_ % w == 0 && screenHeight_ % h == 0 && screenWidth_ / w == screenHeight_ / h;
   glBindTexture(GL_TEXTURE_2D, sceneTarget_->colour);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, sameSize ? GL_NEAREST : GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, sameSize ? GL_NEAREST : GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, whole ? GL_NEAREST : GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, whole ? GL_NEAREST : GL_LINEAR);
   drawPicture(sceneTarget_->colour);
 }
 
