@@ -179,6 +179,11 @@ void GlRenderer::drawFrame(const SceneLists& scene, int width, int height) {
     scenePicture_->width = std::max(1, int(std::lround(float(width) * renderScale_)));
     scenePicture_->height = std::max(1, int(std::lround(float(height) * renderScale_)));
     sceneTarget_ = cache_.target(scenePicture_);
+    // Without it the camera draws straight into the window, which has no depth buffer.
+    if (!sceneTarget_ && !pictureFailed_) {
+      pictureFailed_ = true;
+      engine::Log::error("Renderer: no GL target for the 3D picture; drawing it straight to the window, without depth");
+    }
   }
   bool screenDrawn = false;
   for (engine::Camera* camera : scene.cameras) {

@@ -177,5 +177,6 @@ private:
   PassTimes* passTimes_ = nullptr;                  // where the passes are booked, when timed
   float renderScale_ = 1.0f;                        // share of the screen's pixels the screen's camera draws, each way
   std::shared_ptr<engine::RenderTexture> scenePicture_;  // the screen's camera's picture, at the render scale
+  bool pictureFailed_ = false;                      // its target could not be made (said once)
   GpuCache::GpuTarget* sceneTarget_ = nullptr;      // its GL target while the screen's camera draws into it
 };
