@@ -178,7 +178,7 @@ void GlRenderer::drawFrame(const SceneLists& scene, int width, int height) {
   if (seen) {
     scenePicture_->width = std::max(1, int(std::lround(float(width) * renderScale_)));
     scenePicture_->height = std::max(1, int(std::lround(float(height) * renderScale_)));
-    sceneTarget_ = cache_.target(scenePicture_);
+    sceneTarget_ = cache_.target(scenePicture_, true);
     // Without it the camera draws straight into the window, which has no depth buffer.
     if (!sceneTarget_ && !pictureFailed_) {
       pictureFailed_ = true;

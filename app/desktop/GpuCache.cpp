@@ -169,7 +169,7 @@ GLuint GpuCache::texture(const std::shared_ptr<engine::Texture>& texture) {
   return gpu.id;
 }
 
-GpuCache::GpuTarget* GpuCache::target(const std::shared_ptr<engine::RenderTexture>& target) {
+GpuCache::GpuTarget* GpuCache::target(const std::shared_ptr<engine::RenderTexture>& target, bool windowOrder) {
   if (!target) return nullptr;
   auto it = targets_.find(target.get());
   if (it != targets_.end() && it->second.owner.expired()) {
@@ -181,9 +181,9 @@ GpuCache::GpuTarget* GpuCache::target(const std::shared_ptr<engine::RenderTextur
   if (it == targets_.end())
     it = targets_.emplace(target.get(), Entry<engine::RenderTexture, GpuTarget>{target, GpuTarget{}}).first;
   GpuTarget& gpu = it->second.gpu;
-  if (gpu.framebuffer && gpu.width == width && gpu.height == height) return &gpu;
+  if (gpu.framebuffer && gpu.width == width && gpu.height == height && gpu.windowOrder == windowOrder) return &gpu;
   release(gpu);
-  if (!build(gpu, width, height, target->depth)) {
+  if (!build(gpu, width, height, target->depth, windowOrder)) {
     release(gpu);
     targets_.erase(it);
     return nullptr;
@@ -197,15 +197,16 @@ GLuint GpuCache::targetPicture(const std::shared_ptr<engine::RenderTexture>& tar
   return it == targets_.end() || it->second.owner.expired() ? 0 : it->second.gpu.colour;
 }
 
-bool GpuCache::build(GpuTarget& gpu, int width, int height, int depthBits) {
+bool GpuCache::build(GpuTarget& gpu, int width, int height, int depthBits, bool windowOrder) {
   gpu.width = width;
   gpu.height = height;
+  gpu.windowOrder = windowOrder;
   gpu.drawnVersion = UINT32_MAX;
   glGenTextures(1, &gpu.colour);
   glBindTexture(GL_TEXTURE_2D, gpu.colour);
-  // Pictures keep the window's own byte order (an unsized format given as BGRA), so that a
-  // software GL copies them to the window on its fast path.
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+  // The window's byte order comes with an unsized format given as BGRA.
+  if (windowOrder) glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+  else glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

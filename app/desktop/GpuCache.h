@@ -40,6 +40,7 @@ public:
     GLuint depth = 0;        // depth buffer
     int width = 0;           // pixels
     int height = 0;          // pixels
+    bool windowOrder = false;  // stored in the window's byte order (BGRA)
     std::uint32_t drawnVersion = UINT32_MAX;  // for video frames: the version last drawn
   };
 
@@ -56,8 +57,11 @@ public:
   const GpuMesh* mesh(const std::shared_ptr<const engine::Mesh>& mesh);
   // The GL texture of `texture` with its latest changes uploaded; 0 for none.
   GLuint texture(const std::shared_ptr<engine::Texture>& texture);
-  // The GL target of `target`, made again when its size changed; null for none.
-  GpuTarget* target(const std::shared_ptr<engine::RenderTexture>& target);
+  // The GL target of `target`, made again when its size changed; null for none. With
+  // `windowOrder` its picture is stored in the window's byte order, so that a software GL
+  // copies it to the window on its fast path; such a picture is only to be copied to the
+  // window (that GL draws widgets sampling it wrongly, in blank tiles).
+  GpuTarget* target(const std::shared_ptr<engine::RenderTexture>& target, bool windowOrder = false);
   // The picture of `target` if it has been made; 0 otherwise.
   GLuint targetPicture(const std::shared_ptr<engine::RenderTexture>& target) const;
   // Frees the copies whose originals are gone.
@@ -83,7 +87,7 @@ private:
   static void release(GpuTexture& gpu);
   static void release(GpuTarget& gpu);
   // Makes a picture with a depth buffer to draw into; false when the driver refuses it.
-  static bool build(GpuTarget& gpu, int width, int height, int depthBits);
+  static bool build(GpuTarget& gpu, int width, int height, int depthBits, bool windowOrder);
 
   std::unordered_map<const void*, Entry<const engine::Mesh, GpuMesh>> meshes_;       // by original
   std::unordered_map<const void*, Entry<engine::Texture, GpuTexture>> textures_;     // by original

@@ -226,6 +226,21 @@ TEST(DesktopGame, SalonShowsTheCustomerAndTheMirrorReflects) {
   }
 }
 
+TEST(DesktopGame, TheTattooTutorialShowsItsWholeClip) {
+  // The first tattoo level: the rose is picked and the tutorial plays its clip in a panel, a
+  // skin-coloured picture with a line of ink, over the 3D picture drawn at half size. No part
+  // of the clip may be left blank (the panel's dark colour showing through, tile by tile).
+  std::string missing;
+  const std::vector<GameRun> runs = playEverywhere(
+      "tutorial", "--scene \"Gameplay 1\" --level 0 --tap 650:533,358 --render-scale 0.5 --frames 900", missing);
+  SKIP_WITHOUT_DISPLAY(runs, missing);
+  for (const GameRun& run : runs) {
+    SCOPED_TRACE(run.output);
+    // The clip sits at 488..792 x 226..450 on the 1280 x 720 screen; this box is inside it.
+    EXPECT_GT(share(run.picture, 500.0 / 1280, 240.0 / 720, 780.0 / 1280, 440.0 / 720, skin), 0.88);
+  }
+}
+
 TEST(DesktopGame, AScreenshotThatCannotBeWrittenFailsNamingThePath) {
   // A full device takes the file but not its bytes; a folder cannot become a file.
   for (const std::string& target : {std::string("/dev/full"), fs::temp_directory_path().string()}) {
