@@ -36,10 +36,9 @@ struct ToolMeshes {
 // The customer's head, centred on its origin, facing -Z; skin uv as in HeadShape.h. This fine,
 // even sheet is the surface the tools touch and the pieces stand on.
 std::shared_ptr<const engine::Mesh> head();
-// The same surface and uv as it is drawn: a quarter of the triangles, crowded round the face
-// and the middle latitudes where the nose and the ears are, sparse at the back and the poles.
-// The fine sheet has several triangles to a pixel on screen, and a software GL spends its
-// time on small triangles rather than on pixels.
+// The same surface and uv as it is drawn: a quarter of the triangles, their rows and columns
+// crowded round the nose so that the face keeps its shape. The fine sheet has triangles of a
+// few pixels on screen, and on a software GL those cost more than the pixels they cover.
 std::shared_ptr<const engine::Mesh> headDrawn();
 // Seated torso, neck, arms and legs; origin where the body rests on the seat.
 std::shared_ptr<const engine::Mesh> body();
