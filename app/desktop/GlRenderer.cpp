@@ -96,7 +96,7 @@ bool GlRenderer::init(std::string& error) {
     return false;
   // The plain lit surface must build; the other variants are built when first needed.
   Surface lit;
-  if (!programFor(lit, true) || !programFor(lit, false)) {
+  if (!programFor(variantOf(lit, true)) || !programFor(variantOf(lit, false))) {
     error = "the lit mesh shader does not build";
     return false;
   }
@@ -298,8 +298,11 @@ void GlRenderer::drawCamera(engine::Camera& camera, const Area& area) {
     // Meshes sort by their far side; one the eye stands inside (the room) hides nothing in
     // front of it and goes after all the others.
     const float distance = glm::length(centre - eye) + radius;
-    const glm::vec3 local = glm::vec3(glm::inverse(world) * glm::vec4(eye, 1.0f));
-    const bool around = glm::all(glm::greaterThanEqual(local, mesh->boxMin)) && glm::all(glm::lessThanEqual(local, mesh->boxMax));
+    bool around = false;
+    if (glm::length(centre - eye) <= radius) {
+      const glm::vec3 local = go.transform().inverseTransformPoint(eye);
+      around = glm::all(glm::greaterThanEqual(local, mesh->boxMin)) && glm::all(glm::lessThanEqual(local, mesh->boxMax));
+    }
     bool mirror = false;
     for (const auto& material : r->materials)
       if (material) {
@@ -459,15 +462,15 @@ int GlRenderer::variantOf(const Surface& surface, bool perPixel) {
   return int(surface.shading) * 8 + (pixel ? 4 : 0) + (dissolve ? 2 : 0) + (textured ? 1 : 0);
 }
 
-GlRenderer::SceneProgram* GlRenderer::programFor(const Surface& surface, bool perPixel) {
-  const int variant = variantOf(surface, perPixel);
+GlRenderer::SceneProgram* GlRenderer::programFor(int variant) {
   const bool pixel = (variant & 4) != 0, dissolve = (variant & 2) != 0, textured = (variant & 1) != 0;
   SceneProgram& p = sceneShaders_[variant];
   if (p.built) return p.ok ? &p : nullptr;
   p.built = true;
   std::string defines = "#version 330 core\n";
-  if (surface.shading == kLit) defines += "#define LIT\n";
-  if (surface.shading == kMirror) defines += "#define MIRROR\n";
+  const Shading shading = Shading(variant / 8);
+  if (shading == kLit) defines += "#define LIT\n";
+  if (shading == kMirror) defines += "#define MIRROR\n";
   if (pixel) defines += "#define PER_PIXEL\n";
   if (dissolve) defines += "#define DISSOLVE\n";
   if (textured) defines += "#define TEXTURED\n";
@@ -515,7 +518,6 @@ void GlRenderer::drawItems(Pass& pass, const glm::mat4& viewProjection, const gl
     if (a.mesh != b.mesh) return a.mesh < b.mesh;
     return a.distance < b.distance;
   });
-  const bool perPixel = pixelLightCount > 0;
   pass.batches.clear();
   for (std::size_t i = 0; i < items.size();) {
     std::size_t end = i + 1;
@@ -523,8 +525,7 @@ void GlRenderer::drawItems(Pass& pass, const glm::mat4& viewProjection, const gl
       while (end < items.size() && !items[end].blended && items[end].material == items[i].material &&
              items[end].mesh == items[i].mesh)
         ++end;
-    const Surface s = surfaceOf(*items[i].material);
-    pass.batches.push_back(Batch{i, end, items[i].distance, s, variantOf(s, perPixel)});
+    pass.batches.push_back(Batch{i, end, items[i].distance});
     i = end;
   }
   // Solid batches near to far, so that hidden surfaces cost little; the room goes last.
@@ -547,6 +548,7 @@ void GlRenderer::drawItems(Pass& pass, const glm::mat4& viewProjection, const gl
   uploadStream(instanceBuffer_, instanceCapacity_, instanceData_, cache_.counts());
 
   const std::uint64_t serial = ++passSerial_;
+  const bool perPixel = pixelLightCount > 0;
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
   RenderCounts& counts = cache_.counts();
@@ -569,8 +571,9 @@ void GlRenderer::drawItems(Pass& pass, const glm::mat4& viewProjection, const gl
     }
     if (first.material != bound) {
       bound = first.material;
-      const Surface& s = batch.surface;
-      SceneProgram* next = programFor(s, perPixel);
+      const Surface s = surfaceOf(*first.material);
+      const int variant = variantOf(s, perPixel);
+      SceneProgram* next = programFor(variant);
       if (!next) {
         program = nullptr;
         continue;
@@ -598,7 +601,7 @@ void GlRenderer::drawItems(Pass& pass, const glm::mat4& viewProjection, const gl
       glUniform1f(program->dissolve, s.dissolve);
       glUniform4fv(program->dissolveEdge, 1, glm::value_ptr(s.dissolveEdge));
       // Only the textures the variant reads are bound, and only when they change.
-      if ((batch.variant & 1) && s.texture != boundTexture) {
+      if ((variant & 1) && s.texture != boundTexture) {
         boundTexture = s.texture;
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, s.texture);

@@ -68,6 +68,17 @@ private:
     bool blended = false;                           // drawn see-through, after the solid ones
     bool around = false;                            // the camera stands inside its box: solid, it goes last
   };
+  // Solid items of one material and mesh, drawn in one call; or one see-through item.
+  struct Batch {
+    std::size_t begin = 0;     // first item
+    std::size_t end = 0;       // past the last item
+    float distance = 0.0f;     // nearest item's distance from the camera
+  };
+  // The items and batches of one camera's draw.
+  struct Pass {
+    std::vector<DrawItem> items;   // what the camera sees
+    std::vector<Batch> batches;    // in drawing order
+  };
   // How a surface is shaded; one shader program each.
   enum Shading { kLit = 0, kUnlit = 1, kMirror = 2 };
   // A material's settings as the shader takes them.
@@ -80,19 +91,6 @@ private:
     float metal = 0.0f;            // "_Metallic"
     float dissolve = 0.0f;         // "_DissolveAmount"
     glm::vec4 dissolveEdge{1.0f, 0.55f, 0.15f, 1.0f};  // "_EdgeColor"
-  };
-  // Solid items of one material and mesh, drawn in one call; or one see-through item.
-  struct Batch {
-    std::size_t begin = 0;     // first item
-    std::size_t end = 0;       // past the last item
-    float distance = 0.0f;     // nearest item's distance from the camera
-    Surface surface;           // its material's settings
-    int variant = 0;           // the shader variant that draws it
-  };
-  // The items and batches of one camera's draw.
-  struct Pass {
-    std::vector<DrawItem> items;   // what the camera sees
-    std::vector<Batch> batches;    // in drawing order
   };
   // One variant of the mesh shader and where its uniforms live.
   struct SceneProgram {
@@ -136,8 +134,8 @@ private:
   void lap(PassTimes::Pass pass);
   // Which mesh shader variant draws a surface.
   static int variantOf(const Surface& surface, bool perPixel);
-  // The mesh shader variant for a surface, built on first use; null when it does not build.
-  SceneProgram* programFor(const Surface& surface, bool perPixel);
+  // A mesh shader variant, built on first use; null when it does not build.
+  SceneProgram* programFor(int variant);
   // Draws the live particles the camera sees.
   void drawParticles(const engine::Camera& camera, const glm::mat4& view, const glm::mat4& projection);
   // Draws a fresh frame of each playing tutorial video into its target.

@@ -32,7 +32,8 @@ void RenderScale::record(double seconds) {
   if (slow > kTooSlow * budget_ && step_ + 1 < kSteps.size()) {
     ++step_;
   } else if (step_ > 0) {
-    // Most of a frame's work grows with the pixels drawn.
+    // Taking all of the frame's work to grow with the pixels drawn over-states what the finer
+    // picture costs (part of it is per triangle), so a step up is a safe one.
     const double finer = kSteps[step_ - 1] / kSteps[step_];
     if (slow * finer * finer < kRoomToGrow * budget_) --step_;
   }
