@@ -90,7 +90,7 @@ std::shared_ptr<const engine::Mesh> body() {
   });
 }
 
-// A lock is a few centimetres: 8 sides and 7 rings (112 triangles) look the same on screen as
+// A lock is a few centimetres: 8 sides and 7 rings (96 triangles drawn) look the same on screen as
 // 10 by 12 did, and a full head carries 75 locks, drawn again in the mirror.
 constexpr int kLockSides = 8, kLockRings = 7;
 
