@@ -85,6 +85,8 @@ std::optional<DesktopOptions> DesktopOptions::parse(const std::vector<std::strin
         line.error = "--render-scale needs auto or a share of the window from 0.5 to 1, got \"" + *v + "\"";
     } else if (flag == "--benchmark-passes") {
       if (line.noValue()) options.benchmarkPasses = true;
+    } else if (flag == "--redraw-all") {
+      if (line.noValue()) options.redrawAll = true;
     } else {
       line.unknown();
     }
@@ -143,5 +145,6 @@ std::string DesktopOptions::usage() {
          "  --render-scale auto|S   draw the 3D picture at share S (0.5 to 1) of the window's pixels each way, or\n"
          "                          (auto, the default) smaller while frames are too slow for the display;\n"
          "                          --screenshot and --shots draw it at full size unless told\n"
-         "  --benchmark-passes      also print the time of each drawing pass, waiting for the GL between them\n";
+         "  --benchmark-passes      also print the time of each drawing pass, waiting for the GL between them\n"
+         "  --redraw-all            draw every mesh every frame, rather than keeping the picture of the still room\n";
 }

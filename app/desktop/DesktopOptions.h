@@ -8,7 +8,7 @@
 // The window game's command line:
 //   salon [--data-dir DIR] [--fresh] [--seed N] [--scene NAME] [--level N] [--phone]
 //         [--size WxH] [--screenshot FILE --frames N] [--away-at N] [--tap FRAME:X,Y]...
-//         [--benchmark-frames N [--benchmark-play] [--benchmark-passes]] [--render-scale auto|S]
+//         [--benchmark-frames N [--benchmark-play] [--benchmark-passes]] [--render-scale auto|S] [--redraw-all]
 //         [--autoplay [LEVELS] [--shots DIR]]
 class DesktopOptions {
 public:
@@ -31,6 +31,7 @@ public:
   bool benchmarkPlay = false;     // play the salon level into its tool first, time it in use
   bool benchmarkPasses = false;   // also time each drawing pass, waiting for the GL between them
   float renderScale = 0.0f;       // share of the window's pixels the 3D picture is drawn at; 0: follows the frame times
+  bool redrawAll = false;         // draw every mesh every frame, keeping no picture of the still ones
   bool help = false;              // --help: print the usage and stop
   std::optional<std::string> autoplay;  // --autoplay [LEVELS]: the bot plays these levels in the window
   std::string shots;              // --shots DIR: with --autoplay, a picture of every stage there, drawn only then

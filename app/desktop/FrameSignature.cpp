@@ -13,8 +13,6 @@
 #include "platform/engine/Texture.h"
 
 namespace {
-constexpr std::uint64_t kOffset = 14695981039346656037ull;  // FNV-1a start
-constexpr std::uint64_t kPrime = 1099511628211ull;          // FNV-1a multiplier
 // Poses, colours and material values count to a 4096th of a unit: a camera easing into place,
 // or a dissolve easing out, comes to rest in the picture long before its numbers stop creeping.
 constexpr double kGrid = 4096.0;
@@ -30,14 +28,9 @@ void FrameSignature::addRounded(const float* values, std::size_t count) {
   }
 }
 
-void FrameSignature::add(const void* data, std::size_t bytes) {
-  const auto* p = static_cast<const unsigned char*>(data);
-  for (std::size_t i = 0; i < bytes; ++i) hash_ = (hash_ ^ p[i]) * kPrime;
-}
-
 std::uint64_t FrameSignature::of(const SceneLists& scene, const ImDrawData* widgets, int width, int height,
                                  bool& moving) {
-  hash_ = kOffset;
+  hash_ = Fingerprint{};
   moving = !scene.particles.empty() || !scene.videos.empty() || !scene.transitions.empty();
   add(width);
   add(height);
@@ -82,5 +75,5 @@ std::uint64_t FrameSignature::of(const SceneLists& scene, const ImDrawData* widg
         add(cmd.ElemCount);
       }
     }
-  return hash_;
+  return hash_.value();
 }

@@ -4,6 +4,8 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
+#include "desktop/Fingerprint.h"
+
 struct ImDrawData;
 class SceneLists;
 
@@ -18,7 +20,7 @@ public:
 
 private:
   // Folds `bytes` bytes at `data` into the running hash.
-  void add(const void* data, std::size_t bytes);
+  void add(const void* data, std::size_t bytes) { hash_.add(data, bytes); }
   // Folds `count` floats into the hash, rounded to a fine grid.
   void addRounded(const float* values, std::size_t count);
   // Folds a vector or matrix into the hash, rounded to a fine grid.
@@ -32,5 +34,5 @@ private:
     add(&value, sizeof value);
   }
 
-  std::uint64_t hash_ = 0;  // running FNV-1a hash
+  Fingerprint hash_;  // running hash of this frame
 };

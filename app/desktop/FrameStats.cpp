@@ -39,7 +39,9 @@ void FrameStats::print(std::ostream& out, int width, int height, bool adapting) 
   const double n = frames_.empty() ? 1.0 : double(frames_.size());
   out << std::setprecision(1) << "per frame: draw calls " << double(counts_.drawCalls) / n << ", state changes "
       << double(counts_.stateChanges) / n << ", triangles " << double(counts_.triangles) / n << ", upload bytes "
-      << double(counts_.uploadBytes) / n << "\n";
+      << double(counts_.uploadBytes) / n << ", picture copies " << double(counts_.pictureCopies) / n << "\n";
+  out << std::setprecision(2) << "kept backdrop: frames started from it " << 100.0 * double(counts_.backdropReused) / n
+      << "%\n";
   out << std::setprecision(2) << "render scale: mean " << (frames_.empty() ? 1.0 : scaleSum_ / n) << ", lowest "
       << scaleLowest_ << (adapting ? " (follows the frame times)" : " (held)") << "\n";
 }

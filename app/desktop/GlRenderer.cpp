@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 
 #include <glm/gtc/type_ptr.hpp>
 
+#include "desktop/Fingerprint.h"
 #include "desktop/SceneLists.h"
 #include "desktop/ShaderSources.h"
 #include "platform/engine/Camera.h"
@@ -102,6 +104,18 @@ bool GlRenderer::init(std::string& error) {
   }
 
   scenePicture_ = std::make_shared<engine::RenderTexture>(1, 1, 24);
+  backdropPicture_ = std::make_shared<engine::RenderTexture>(1, 1, 24);
+  // Copying pictures whole (for the kept backdrop) came with GL 4.3, and before as an extension.
+  GLint major = 0, minor = 0;
+  glGetIntegerv(GL_MAJOR_VERSION, &major);
+  glGetIntegerv(GL_MINOR_VERSION, &minor);
+  canCopy_ = major > 4 || (major == 4 && minor >= 3);
+  GLint extensions = 0;
+  glGetIntegerv(GL_NUM_EXTENSIONS, &extensions);
+  for (GLint i = 0; i < extensions && !canCopy_; ++i) {
+    const auto* name = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, GLuint(i)));
+    canCopy_ = name && std::strcmp(name, "GL_ARB_copy_image") == 0;
+  }
   glGenBuffers(1, &instanceBuffer_);
   instanceCapacity_ = 64 * kInstanceFloats * sizeof(float);
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
@@ -126,9 +140,9 @@ bool GlRenderer::init(std::string& error) {
 
   instanceData_.reserve(1024 * kInstanceFloats);
   particleData_.reserve(1024 * kParticleFloats);
-  for (Pass& pass : passes_) {
-    pass.items.reserve(1024);
-    pass.batches.reserve(256);
+  for (Pass* pass : {&passes_[0], &passes_[1], &passes_[2], &passes_[3], &rest_}) {
+    pass->items.reserve(1024);
+    pass->batches.reserve(256);
   }
   return true;
 }
@@ -175,6 +189,7 @@ void GlRenderer::drawFrame(const SceneLists& scene, int width, int height) {
   // The screen's camera draws into a picture of its own, with its own depth buffer, copied
   // (below full size, stretched) over the screen afterwards.
   sceneTarget_ = nullptr;
+  backdropReused_ = false;
   if (seen) {
     scenePicture_->width = std::max(1, int(std::lround(float(width) * renderScale_)));
     scenePicture_->height = std::max(1, int(std::lround(float(height) * renderScale_)));
@@ -283,6 +298,10 @@ void GlRenderer::drawCamera(engine::Camera& camera, const Area& area) {
     if (len > 1e-12f) planes[i] /= len;
   }
 
+  // The screen's 3D picture may start from the kept picture of the static meshes.
+  const bool screenPicture = !camera.targetTexture && sceneTarget_;
+  const bool mayKeep = screenPicture && keepBackdrop_ && canCopy_ && nesting_ == 1;
+
   // Culling: what this camera sees hears that it is about to be drawn, and may draw
   // cameras of its own (the mirror) before this one starts.
   for (engine::MeshRenderer* r : scene_->renderers) {
@@ -304,6 +323,7 @@ void GlRenderer::drawCamera(engine::Camera& camera, const Area& area) {
       around = glm::all(glm::greaterThanEqual(local, mesh->boxMin)) && glm::all(glm::lessThanEqual(local, mesh->boxMax));
     }
     bool mirror = false;
+    const bool isStatic = mayKeep && go.staticInHierarchy();
     for (const auto& material : r->materials)
       if (material) {
         const bool isMirror = material->shader == "Mirror" || material->hasProperty("_ReflectionTex");
@@ -311,7 +331,9 @@ void GlRenderer::drawCamera(engine::Camera& camera, const Area& area) {
         // A see-through coat with no colour at all leaves every pixel as it was.
         const bool blended = isBlended(*material);
         if (blended && !isMirror && !(material->color().a > 0.0f)) continue;
-        items.push_back(DrawItem{r, material.get(), mesh, distance, blended, around});
+        // A solid static surface can be kept; a reflection or a camera's picture on it moves by itself.
+        const bool still = isStatic && !blended && !isMirror && !material->getRenderTexture("_MainTex");
+        items.push_back(DrawItem{r, material.get(), mesh, distance, blended, around, still});
       }
     const Area outerArea = mirrorArea_;
     const bool outerCulling = cullingMirror_;
@@ -333,6 +355,32 @@ void GlRenderer::drawCamera(engine::Camera& camera, const Area& area) {
     cullingMirror_ = outerCulling;
   }
 
+  // What stood still through the same view comes from the kept picture; the rest is drawn over it.
+  StillBackdrop::Plan plan = StillBackdrop::Plan::kNone;
+  GpuCache::GpuTarget* kept = nullptr;
+  if (mayKeep) {
+    backdropPicture_->width = sceneTarget_->width;
+    backdropPicture_->height = sceneTarget_->height;
+    kept = cache_.target(backdropPicture_, true);
+    backdrop_.begin(viewPrint(camera, viewProjection, sceneTarget_->width, sceneTarget_->height));
+    for (const DrawItem& item : items)
+      if (item.still) backdrop_.note(item.renderer, item.material, itemPrint(item));
+    plan = backdrop_.decide();
+    if (!kept) {
+      backdrop_.drop();
+      plan = StillBackdrop::Plan::kNone;
+    }
+  }
+  if (plan != StillBackdrop::Plan::kNone) {
+    rest_.items.clear();
+    std::size_t keptCount = 0;
+    for (const DrawItem& item : items) {
+      if (item.still && backdrop_.kept(item.renderer, item.material)) items[keptCount++] = item;
+      else rest_.items.push_back(item);
+    }
+    items.resize(keptCount);
+  }
+
   int width = 0, height = 0;
   if (bindTarget(camera, width, height)) {
     const bool part = area.min.x > -1.0f || area.min.y > -1.0f || area.max.x < 1.0f || area.max.y < 1.0f;
@@ -344,14 +392,20 @@ void GlRenderer::drawCamera(engine::Camera& camera, const Area& area) {
       glEnable(GL_SCISSOR_TEST);
       glScissor(std::max(x0, 0), std::max(y0, 0), std::max(x1 - std::max(x0, 0), 0), std::max(y1 - std::max(y0, 0), 0));
     }
-    clearTarget(camera);
+    const bool reused = plan == StillBackdrop::Plan::kReuse && copyPicture(*kept, *sceneTarget_);
+    if (!reused) clearTarget(camera);
     lap(PassTimes::kClear);
     // The screen's picture stays opaque: what is drawn over its clear colour keeps its alpha.
-    const bool screenPicture = !camera.targetTexture && sceneTarget_;
     if (screenPicture) glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
     // A left-handed world seen through a view that flips Z: front faces wind clockwise.
     glFrontFace(invertCulling ? GL_CCW : GL_CW);
-    drawItems(pass, viewProjection, eye, width, height);
+    if (!reused) drawItems(pass, viewProjection, eye, width, height);
+    if (plan != StillBackdrop::Plan::kNone) {
+      if (plan == StillBackdrop::Plan::kKeep) copyPicture(*sceneTarget_, *kept);
+      cache_.counts().backdropReused += reused ? 1 : 0;
+      backdropReused_ = reused;
+      drawItems(rest_, viewProjection, eye, width, height);
+    }
     drawParticles(camera, view, projection);
     lap(PassTimes::kParticles);
     if (screenPicture) glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -435,6 +489,66 @@ void GlRenderer::clearTarget(const engine::Camera& camera) {
   counts.drawCalls += 1;
   counts.triangles += 2;
   counts.stateChanges += 3;
+}
+
+std::uint64_t GlRenderer::viewPrint(const engine::Camera& camera, const glm::mat4& viewProjection, int width,
+                                    int height) const {
+  Fingerprint print;
+  print.add(&camera);
+  print.add(camera.worldToCameraMatrix());
+  print.add(viewProjection);
+  print.add(width);
+  print.add(height);
+  print.add(camera.backgroundColor);
+  print.add(camera.cullingMask);
+  print.add(pixelLightCount > 0);
+  print.add(invertCulling);
+  const render::Skybox* sky = camera.gameObject().getComponent<render::Skybox>();
+  const engine::Material* skyMaterial = sky && sky->enabled() ? sky->material.get() : nullptr;
+  print.add(skyMaterial);
+  if (skyMaterial)
+    for (const auto& [name, colour] : skyMaterial->colors()) print.add(colour);
+  return print.value();
+}
+
+std::uint64_t GlRenderer::itemPrint(const DrawItem& item) {
+  Fingerprint print;
+  const engine::MeshRenderer& r = *item.renderer;
+  print.add(r.transform().localToWorldMatrix());
+  print.add(r.mesh.get());
+  if (r.mesh) print.add(r.mesh->version);
+  const engine::Material& m = *item.material;
+  print.add(m.shader.data(), m.shader.size());
+  for (const auto& [name, colour] : m.colors()) {
+    print.add(name.data(), name.size());
+    print.add(colour);
+  }
+  for (const auto& [name, value] : m.floats()) {
+    print.add(name.data(), name.size());
+    print.add(value);
+  }
+  if (const auto texture = m.getTexture("_MainTex")) {
+    print.add(texture.get());
+    print.add(texture->version());
+  }
+  return print.value();
+}
+
+bool GlRenderer::copyPicture(const GpuCache::GpuTarget& from, const GpuCache::GpuTarget& to) {
+  if (!copyChecked_) while (glGetError() != GL_NO_ERROR) {}
+  glCopyImageSubData(from.colour, GL_TEXTURE_2D, 0, 0, 0, 0, to.colour, GL_TEXTURE_2D, 0, 0, 0, 0, from.width,
+                     from.height, 1);
+  glCopyImageSubData(from.depth, GL_RENDERBUFFER, 0, 0, 0, 0, to.depth, GL_RENDERBUFFER, 0, 0, 0, 0, from.width,
+                     from.height, 1);
+  ++cache_.counts().pictureCopies;
+  if (copyChecked_) return true;
+  // The first copy says whether this GL copies these pictures at all.
+  copyChecked_ = true;
+  if (glGetError() == GL_NO_ERROR) return true;
+  canCopy_ = false;
+  backdrop_.drop();
+  engine::Log::error("Renderer: the GL cannot copy the 3D picture; every mesh is drawn every frame");
+  return false;
 }
 
 GlRenderer::Surface GlRenderer::surfaceOf(const engine::Material& material) {

@@ -11,6 +11,7 @@
 #include "desktop/GpuCache.h"
 #include "desktop/PassTimes.h"
 #include "desktop/ShaderProgram.h"
+#include "desktop/StillBackdrop.h"
 #include "render/RenderContext.h"
 
 namespace engine {
@@ -51,6 +52,11 @@ public:
   // Draws the screen's camera at `scale` of the screen's pixels each way (0.5 to 1), stretched
   // to the screen; the widgets drawn after it keep the full size.
   void setRenderScale(float scale) { renderScale_ = scale; }
+  // Starts the screen's 3D picture from a kept picture of the static meshes while they and
+  // the camera stand still (on by default, where the GL can copy pictures).
+  void setKeepBackdrop(bool on) { keepBackdrop_ = on; }
+  // True when the last frame's 3D picture started from the kept backdrop.
+  bool backdropReused() const { return backdropReused_; }
   // Books the passes of the frames to `times` (benchmarks); null books nothing.
   void setPassTimes(PassTimes* times) { passTimes_ = times; }
   // Seconds the GPU spent drawing reflections in the frame before the last one drawn.
@@ -67,6 +73,7 @@ private:
     float distance = 0.0f;                          // from the camera, for blending order
     bool blended = false;                           // drawn see-through, after the solid ones
     bool around = false;                            // the camera stands inside its box: solid, it goes last
+    bool still = false;                             // static, and drawn the same way from frame to frame can keep it
   };
   // Solid items of one material and mesh, drawn in one call; or one see-through item.
   struct Batch {
@@ -126,6 +133,14 @@ private:
   void collectTimers();
   // The camera's picture size and framebuffer; false when its target cannot be made.
   bool bindTarget(const engine::Camera& camera, int& width, int& height);
+  // A print of how the screen's camera draws its picture (`width` x `height`): its view, its
+  // clear and sky, the lighting; the kept backdrop holds while it stays the same.
+  std::uint64_t viewPrint(const engine::Camera& camera, const glm::mat4& viewProjection, int width, int height) const;
+  // A print of everything a mesh's draw item is drawn from.
+  static std::uint64_t itemPrint(const DrawItem& item);
+  // Copies the colour and depth of one picture into another of the same size; false, with the
+  // kept backdrop turned off, when the GL refuses.
+  bool copyPicture(const GpuCache::GpuTarget& from, const GpuCache::GpuTarget& to);
   // Clears to the camera's sky or background colour.
   void clearTarget(const engine::Camera& camera);
   // Draws the sorted items of one camera.
@@ -177,4 +192,11 @@ private:
   std::shared_ptr<engine::RenderTexture> scenePicture_;  // the screen's camera's picture, at the render scale
   bool pictureFailed_ = false;                      // its target could not be made (said once)
   GpuCache::GpuTarget* sceneTarget_ = nullptr;      // its GL target while the screen's camera draws into it
+  bool keepBackdrop_ = true;                        // keep the static meshes' picture while they stand still
+  bool canCopy_ = false;                            // the GL copies pictures (4.3, or its copy extension)
+  bool copyChecked_ = false;                        // a copy was tried and its error read
+  bool backdropReused_ = false;                     // the last frame's 3D picture started from it
+  StillBackdrop backdrop_;                          // which meshes the kept picture holds
+  std::shared_ptr<engine::RenderTexture> backdropPicture_;  // the kept picture, the 3D picture's size
+  Pass rest_;                                       // what is drawn over the kept picture
 };

@@ -80,6 +80,7 @@ bool saveScreenshot(const std::string& path, int frame, const Window& window, co
   for (const GlRenderer::ScreenBox& m : renderer.mirrorsOnScreen())
     std::cout << "salon: mirror " << m.name << " at " << m.left << " " << m.top << " " << m.right << " " << m.bottom
               << "\n";
+  if (renderer.backdropReused()) std::cout << "salon: the still room came from its kept picture\n";
   return true;
 }
 
@@ -113,6 +114,7 @@ int main(int argc, char** argv) {
     return kNoWindow;
   }
   renderer.setMeasuring(options->benchmarkFrames > 0);
+  renderer.setKeepBackdrop(!options->redrawAll);
   RenderScale renderScale(kRefresh);
   if (options->renderScale > 0.0f) renderScale.hold(options->renderScale);
   else if (options->fullSizePictures()) renderScale.hold(1.0f);

@@ -117,6 +117,8 @@ engine::MeshRenderer* surface(GameObject& root, const char* name, std::shared_pt
 }
 
 void build(GameObject& root) {
+  // The decor stands still; choosing in the shop swaps what is shown.
+  root.setStatic(true);
   auto* shown = root.addComponent<ShopItemsEnabled>();
   shown->Seatsitem = buildObjects(root, decordata::Chairs);
   shown->Sofaitem = buildObjects(root, decordata::Sofa);

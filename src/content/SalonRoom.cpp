@@ -22,6 +22,7 @@ using engine::GameObject;
 
 void buildSalonRoom() {
   GameObject* room = GameObject::create("Room");
+  room->setStatic(true);
   meshObject("Floor", room, assets::roomFloor(), assets::floorMaterial());
   meshObject("Walls", room, assets::roomWalls(), assets::wallPaintMaterial(0));
   meshObject("Ceiling", room, assets::roomCeiling(), assets::wallPaintMaterial(1));
