@@ -323,7 +323,7 @@ void GlRenderer::drawCamera(engine::Camera& camera, const Area& area) {
       around = glm::all(glm::greaterThanEqual(local, mesh->boxMin)) && glm::all(glm::lessThanEqual(local, mesh->boxMax));
     }
     bool mirror = false;
-    const bool isStatic = mayKeep && go.staticInHierarchy();
+    const bool isStatic = mayKeep && go.isStatic();
     for (const auto& material : r->materials)
       if (material) {
         const bool isMirror = material->shader == "Mirror" || material->hasProperty("_ReflectionTex");

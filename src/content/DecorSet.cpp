@@ -7,6 +7,7 @@
 
 #include "content/DecorData.h"
 #include "content/assets/DecorArt.h"
+#include "content/MeshObjects.h"
 #include "content/assets/Materials.h"
 #include "content/assets/Meshes.h"
 #include "content/assets/Primitives.h"
@@ -117,8 +118,6 @@ engine::MeshRenderer* surface(GameObject& root, const char* name, std::shared_pt
 }
 
 void build(GameObject& root) {
-  // The decor stands still; choosing in the shop swaps what is shown.
-  root.setStatic(true);
   auto* shown = root.addComponent<ShopItemsEnabled>();
   shown->Seatsitem = buildObjects(root, decordata::Chairs);
   shown->Sofaitem = buildObjects(root, decordata::Sofa);
@@ -144,6 +143,8 @@ void build(GameObject& root) {
   base->setColor(glm::vec4(1.0f, 1.0f, 1.0f, 0.0f));
   wall->materials.insert(wall->materials.begin(), base);
   shown->WallMesh = wall;
+  // The decor rests; choosing in the shop swaps what is shown.
+  markStatic(root);
 }
 
 }  // namespace

@@ -23,4 +23,9 @@ engine::GameObject* meshObject(const char* name, engine::GameObject* parent, std
   return go;
 }
 
+void markStatic(engine::GameObject& root) {
+  root.setStatic(true);
+  for (int i = 0; i < root.childCount(); ++i) markStatic(*root.child(i));
+}
+
 }  // namespace content

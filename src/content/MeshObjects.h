@@ -20,4 +20,7 @@ engine::MeshRenderer* addRenderer(engine::GameObject* go, std::shared_ptr<const 
 engine::GameObject* meshObject(const char* name, engine::GameObject* parent, std::shared_ptr<const engine::Mesh> mesh,
                                std::shared_ptr<engine::Material> material, const glm::vec3& at = glm::vec3(0.0f));
 
+// Marks `root` and everything under it static: they rest for long stretches.
+void markStatic(engine::GameObject& root);
+
 }  // namespace content

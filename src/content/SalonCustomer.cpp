@@ -136,6 +136,9 @@ Customer buildCustomer(engine::GameObject* parent, bool playable) {
   c.body = engine::GameObject::create("Body", c.root);
   c.body->transform().setLocalPosition({0.0f, assets::kChairSeatHeight, 0.0f});
   addRenderer(c.body, assets::body(), assets::skinMaterial());
+  // The chair and the body sit still while a level plays; the head and its hair change.
+  chair->setStatic(true);
+  c.body->setStatic(true);
 
   c.head = engine::GameObject::create("Head", c.body);
   c.head->transform().setLocalPosition(assets::headCentreOnBody());

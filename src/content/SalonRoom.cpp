@@ -22,7 +22,6 @@ using engine::GameObject;
 
 void buildSalonRoom() {
   GameObject* room = GameObject::create("Room");
-  room->setStatic(true);
   meshObject("Floor", room, assets::roomFloor(), assets::floorMaterial());
   meshObject("Walls", room, assets::roomWalls(), assets::wallPaintMaterial(0));
   meshObject("Ceiling", room, assets::roomCeiling(), assets::wallPaintMaterial(1));
@@ -46,6 +45,7 @@ void buildSalonRoom() {
   GameObject* pane = meshObject("MirrorGlass", mirror, assets::plane(0.68f, 0.98f), glass, {0.0f, 0.0f, -0.005f});
   pane->transform().setLocalEulerAngles({-90.0f, 0.0f, 0.0f});
   pane->addComponent<render::MirrorReflection>();
+  markStatic(*room);
 }
 
 }  // namespace content

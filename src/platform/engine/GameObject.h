@@ -45,17 +45,11 @@ public:
   bool activeInHierarchy() const { return activeInHierarchy_; }
   void setActive(bool active);
   bool survivesSceneLoad() const { return survives_; }
-  // Static: this object and what is under it stand still while shown (the room, its decor), so
-  // a renderer may keep their picture from frame to frame. A renderer still checks that they
-  // did not change; the flag only says what is worth keeping.
+  // Static: the object rests for long stretches (the room, its decor, the customer's chair), so
+  // a renderer may keep its picture while it rests. A renderer still checks every frame that it
+  // did not change; the flag only says what is worth keeping. Its children keep their own.
   void setStatic(bool isStatic) { static_ = isStatic; }
   bool isStatic() const { return static_; }
-  // True when this object or one above it is static.
-  bool staticInHierarchy() const {
-    for (const GameObject* o = this; o; o = o->parent_)
-      if (o->static_) return true;
-    return false;
-  }
   bool destroyPending() const { return destroyPending_; }
 
   // Attaches a new component; it wakes at once when the object is active.
@@ -111,7 +105,7 @@ private:
   bool activeSelf_ = true;                               // own active flag
   bool activeInHierarchy_ = false;                       // self and every ancestor active
   bool survives_ = false;                                // root kept across scene loads
-  bool static_ = false;                                  // stands still with what is under it
+  bool static_ = false;                                  // rests for long stretches
   bool destroyPending_ = false;                          // queued for end-of-frame destruction
   int colliderUses_ = 0;                                 // colliders on this object
 };
