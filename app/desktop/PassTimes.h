@@ -11,8 +11,8 @@ class PassTimes {
 public:
   // The parts of a frame, in drawing order: the scene walk, the widgets' layout and the video
   // frames; the screen camera's culling up to its mirror; the mirror's reflection; clearing or
-  // the copy of the kept backdrop (and what culling is left); solid and see-through meshes; particles; the stretch of a
-  // smaller 3D picture over the screen; the widgets; the swap.
+  // the copy of the kept backdrop (and what culling is left); solid and see-through meshes;
+  // particles; the stretch of a smaller 3D picture over the screen; the widgets; the swap.
   enum Pass { kLayout, kCulling, kMirror, kClear, kSolid, kBlended, kParticles, kStretch, kWidgets, kPresent, kPasses };
 
   // Turns the laps on; off, they do nothing.
