@@ -62,6 +62,12 @@ void centredText(ImDrawList& list, ImFont* font, float pixels, const glm::vec2& 
   list.AddText(font, pixels, ImVec2(centre.x - size.x * 0.5f, centre.y - size.y * 0.5f), colour, text);
 }
 
+// The height up to `pixels` at which `text` fits in `width`.
+float fitted(ImFont* font, float pixels, const char* text, float width) {
+  const float wide = font->CalcTextSizeA(pixels, FLT_MAX, 0.0f, text).x;
+  return wide > width && wide > 0.0f ? pixels * width / wide : pixels;
+}
+
 // A box of `size` placed at `position` on the screen.
 glm::vec2 placed(AdViewPosition position, const glm::vec2& size, int width, int height) {
   const float w = float(width), h = float(height);
@@ -170,13 +176,16 @@ void AdPainter::drawAdPicture(ImDrawList& list, const Box& box, const std::strin
     const ImVec2 labelSize = bold->CalcTextSizeA(big, FLT_MAX, 0.0f, label);
     const float x = box.min.x + size.y * 0.3f, middle = (box.min.y + box.max.y) * 0.5f;
     list.AddText(bold, big, ImVec2(x, middle - labelSize.y * 0.5f), kFrame, label);
-    const ImVec2 captionSize = regular->CalcTextSizeA(small, FLT_MAX, 0.0f, caption.c_str());
-    list.AddText(regular, small, ImVec2(x + labelSize.x + size.y * 0.3f, middle - captionSize.y * 0.5f), kInk,
-                 caption.c_str());
+    // A long caption shrinks to stay inside the frame.
+    const float left = x + labelSize.x + size.y * 0.3f;
+    const float line = fitted(regular, small, caption.c_str(), box.max.x - frame - size.y * 0.2f - left);
+    const ImVec2 captionSize = regular->CalcTextSizeA(line, FLT_MAX, 0.0f, caption.c_str());
+    list.AddText(regular, line, ImVec2(left, middle - captionSize.y * 0.5f), kInk, caption.c_str());
   } else {
     const glm::vec2 centre = (box.min + box.max) * 0.5f;
     centredText(list, bold, big, centre - glm::vec2(0.0f, size.y * 0.1f), kFrame, label);
-    centredText(list, regular, small, centre + glm::vec2(0.0f, size.y * 0.12f), kInk, caption.c_str());
+    centredText(list, regular, fitted(regular, small, caption.c_str(), size.x * 0.9f),
+                centre + glm::vec2(0.0f, size.y * 0.12f), kInk, caption.c_str());
   }
 }
 

@@ -73,7 +73,7 @@ private:
     float distance = 0.0f;                          // from the camera, for blending order
     bool blended = false;                           // drawn see-through, after the solid ones
     bool around = false;                            // the camera stands inside its box: solid, it goes last
-    bool still = false;                             // static, and drawn the same way from frame to frame can keep it
+    bool still = false;                             // a static solid surface: the kept backdrop may hold it
   };
   // Solid items of one material and mesh, drawn in one call; or one see-through item.
   struct Batch {
