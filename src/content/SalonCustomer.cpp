@@ -136,7 +136,7 @@ Customer buildCustomer(engine::GameObject* parent, bool playable) {
   c.body = engine::GameObject::create("Body", c.root);
   c.body->transform().setLocalPosition({0.0f, assets::kChairSeatHeight, 0.0f});
   addRenderer(c.body, assets::body(), assets::skinMaterial());
-  // The chair and the body sit still while a level plays; the head and its hair change.
+  // The chair and the body sit still while a level plays; the hair changes.
   chair->setStatic(true);
   c.body->setStatic(true);
 
@@ -144,6 +144,8 @@ Customer buildCustomer(engine::GameObject* parent, bool playable) {
   c.head->transform().setLocalPosition(assets::headCentreOnBody());
   addRenderer(c.head, assets::headDrawn(), playable ? std::make_shared<engine::Material>(*assets::headMaterial())
                                                : assets::headMaterial());
+  // The head rests between strokes of paint, and all through a haircut.
+  c.head->setStatic(true);
   if (playable) {
     c.head->setTag(core::PieceTag::Player);
     c.head->setLayer(kHeadLayer);
