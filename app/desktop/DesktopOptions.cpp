@@ -146,5 +146,5 @@ std::string DesktopOptions::usage() {
          "                          (auto, the default) smaller while frames are too slow for the display;\n"
          "                          --screenshot and --shots draw it at full size unless told\n"
          "  --benchmark-passes      also print the time of each drawing pass, waiting for the GL between them\n"
-         "  --redraw-all            draw every mesh every frame, rather than keeping the picture of the still room\n";
+         "  --redraw-all            draw every mesh every frame, rather than keeping a picture of what stands still\n";
 }

@@ -3,10 +3,11 @@
 #include <vector>
 
 // Which meshes of the screen's 3D picture can come from a kept picture instead of being drawn.
-// Static meshes (the room, its decor) that drew the same way for a few frames running, seen
-// by a camera that did not move, are drawn once into a picture kept with its depth; later
-// frames start from a copy of it in place of the clear and draw only the rest over it. Any
-// change to what is in it, or to the view, and it is drawn afresh.
+// Static meshes (the room, its decor, the customer's chair, body and head) that drew the same
+// way for a few frames running, seen by a camera that did not move, are drawn once into a
+// picture kept with its depth; later frames start from a copy of it in place of the clear and
+// draw only the rest over it. Any change to what is in it, or to the view, and it is drawn
+// afresh.
 //
 // A frame: begin(view), note() each static mesh the camera sees, decide(), then kept() per
 // mesh. Meshes are told apart by a key (renderer and material) and compared by a print of

@@ -80,7 +80,7 @@ bool saveScreenshot(const std::string& path, int frame, const Window& window, co
   for (const GlRenderer::ScreenBox& m : renderer.mirrorsOnScreen())
     std::cout << "salon: mirror " << m.name << " at " << m.left << " " << m.top << " " << m.right << " " << m.bottom
               << "\n";
-  if (renderer.backdropReused()) std::cout << "salon: the still room came from its kept picture\n";
+  if (renderer.backdropReused()) std::cout << "salon: the 3D picture started from its kept backdrop\n";
   return true;
 }
 

@@ -241,27 +241,42 @@ TEST(DesktopGame, TheTattooTutorialShowsItsWholeClip) {
   }
 }
 
-TEST(DesktopGame, TheKeptRoomShowsANewWallpaperAsARoomDrawnAfresh) {
-  // The decor shop's wall panel, then the striped paper tried on: the camera rests, so the
-  // room comes from its kept picture, which must show the new paper exactly as a room drawn
-  // mesh by mesh every frame does.
-  const std::string shop = "--scene MainMenu --tap 60:640,415 --tap 330:495,562 --tap 600:547,494 --frames 700";
-  std::string missing;
-  const std::vector<GameRun> kept = playEverywhere("kept-room", shop, missing);
-  SKIP_WITHOUT_DISPLAY(kept, missing);
-  const std::vector<GameRun> drawn = playEverywhere("drawn-room", shop + " --redraw-all", missing);
-  ASSERT_EQ(kept.size(), drawn.size()) << missing;
-  for (std::size_t i = 0; i < kept.size(); ++i) {
-    SCOPED_TRACE(kept[i].output);
-    EXPECT_NE(kept[i].output.find("salon: the still room came from its kept picture"), std::string::npos);
-    EXPECT_EQ(drawn[i].output.find("salon: the still room came from its kept picture"), std::string::npos);
-    // The paper's green stripes cover the wall above the sofa.
-    const auto green = [](const unsigned char* c) { return c[1] > c[0] + 12 && c[1] > c[2]; };
-    EXPECT_GT(share(kept[i].picture, 0.15, 0.1, 0.8, 0.5, green), 0.25);
-    ASSERT_EQ(kept[i].picture.rgb.size(), drawn[i].picture.rgb.size());
-    std::size_t differing = 0;
-    for (std::size_t b = 0; b < kept[i].picture.rgb.size(); ++b) differing += kept[i].picture.rgb[b] != drawn[i].picture.rgb[b];
-    EXPECT_EQ(differing, 0u) << "bytes differing from the room drawn afresh";
+TEST(DesktopGame, WhatStandsStillIsShownFromItsKeptPictureAsIfDrawnAfresh) {
+  // With the camera at rest, the room and the resting customer come from a kept picture; each
+  // frame must be the same, byte for byte, as one drawn mesh by mesh (--redraw-all).
+  struct Case {
+    const char* name;
+    std::string args;
+    bool paper;  // the striped wallpaper was tried on in the decor shop
+  };
+  const Case cases[] = {
+      // The shop's wall panel, then the striped paper tried on: the kept room must show it.
+      {"shop-wall", "--scene MainMenu --tap 60:640,415 --tap 330:495,562 --tap 600:547,494 --frames 700", true},
+      // A haircut level's required look: the customer's head and body are kept, the hair is not.
+      {"haircut-look", "--scene \"Gameplay 1\" --level 12 --frames 420", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string missing;
+    const std::vector<GameRun> kept = playEverywhere(std::string(c.name) + "-kept", c.args, missing);
+    SKIP_WITHOUT_DISPLAY(kept, missing);
+    const std::vector<GameRun> drawn = playEverywhere(std::string(c.name) + "-drawn", c.args + " --redraw-all", missing);
+    ASSERT_EQ(kept.size(), drawn.size()) << missing;
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+      SCOPED_TRACE(kept[i].output);
+      EXPECT_NE(kept[i].output.find("salon: the 3D picture started from its kept backdrop"), std::string::npos);
+      EXPECT_EQ(drawn[i].output.find("salon: the 3D picture started from its kept backdrop"), std::string::npos);
+      // The paper's green stripes cover the wall above the sofa.
+      const auto green = [](const unsigned char* p) { return p[1] > p[0] + 12 && p[1] > p[2]; };
+      if (c.paper) {
+        EXPECT_GT(share(kept[i].picture, 0.15, 0.1, 0.8, 0.5, green), 0.25);
+      }
+      ASSERT_EQ(kept[i].picture.rgb.size(), drawn[i].picture.rgb.size());
+      std::size_t differing = 0;
+      for (std::size_t b = 0; b < kept[i].picture.rgb.size(); ++b)
+        differing += kept[i].picture.rgb[b] != drawn[i].picture.rgb[b];
+      EXPECT_EQ(differing, 0u) << "bytes differing from the picture drawn afresh";
+    }
   }
 }
 
