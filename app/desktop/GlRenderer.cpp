@@ -362,7 +362,8 @@ void GlRenderer::drawCamera(engine::Camera& camera, const Area& area) {
     backdropPicture_->width = sceneTarget_->width;
     backdropPicture_->height = sceneTarget_->height;
     kept = cache_.target(backdropPicture_, true);
-    backdrop_.begin(viewPrint(camera, viewProjection, sceneTarget_->width, sceneTarget_->height));
+    backdrop_.begin(viewPrint(camera, viewProjection),
+                    std::uint64_t(sceneTarget_->width) << 32 | std::uint64_t(sceneTarget_->height));
     for (const DrawItem& item : items)
       if (item.still) backdrop_.note(item.renderer, item.material, itemPrint(item));
     plan = backdrop_.decide();
@@ -491,14 +492,11 @@ void GlRenderer::clearTarget(const engine::Camera& camera) {
   counts.stateChanges += 3;
 }
 
-std::uint64_t GlRenderer::viewPrint(const engine::Camera& camera, const glm::mat4& viewProjection, int width,
-                                    int height) const {
+std::uint64_t GlRenderer::viewPrint(const engine::Camera& camera, const glm::mat4& viewProjection) const {
   Fingerprint print;
   print.add(&camera);
   print.add(camera.worldToCameraMatrix());
   print.add(viewProjection);
-  print.add(width);
-  print.add(height);
   print.add(camera.backgroundColor);
   print.add(camera.cullingMask);
   print.add(pixelLightCount > 0);

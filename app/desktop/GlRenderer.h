@@ -133,9 +133,9 @@ private:
   void collectTimers();
   // The camera's picture size and framebuffer; false when its target cannot be made.
   bool bindTarget(const engine::Camera& camera, int& width, int& height);
-  // A print of how the screen's camera draws its picture (`width` x `height`): its view, its
-  // clear and sky, the lighting; the kept backdrop holds while it stays the same.
-  std::uint64_t viewPrint(const engine::Camera& camera, const glm::mat4& viewProjection, int width, int height) const;
+  // A print of how the screen's camera draws its picture: its view, its clear and sky, the
+  // lighting; the kept backdrop holds while it stays the same.
+  std::uint64_t viewPrint(const engine::Camera& camera, const glm::mat4& viewProjection) const;
   // A print of everything a mesh's draw item is drawn from.
   static std::uint64_t itemPrint(const DrawItem& item);
   // Copies the colour and depth of one picture into another of the same size; false, with the

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
-void StillBackdrop::begin(std::uint64_t view) {
+void StillBackdrop::begin(std::uint64_t view, std::uint64_t size) {
   view_ = view;
+  size_ = size;
   now_.clear();
 }
 
@@ -33,7 +34,7 @@ StillBackdrop::Plan StillBackdrop::decide() {
 
   // The kept picture serves while the view is the same and all it holds is seen, unchanged;
   // it is drawn again when more has come to rest than it holds.
-  bool valid = haveKept_ && keptView_ == view_;
+  bool valid = haveKept_ && keptView_ == view_ && keptSize_ == size_;
   for (const Mesh& k : kept_) {
     if (!valid) break;
     const Mesh* m = find(now, k.key);
@@ -51,6 +52,7 @@ StillBackdrop::Plan StillBackdrop::decide() {
   for (const Mesh& m : now)
     if (m.still >= kStillFrames) kept_.push_back(m);
   keptView_ = view_;
+  keptSize_ = size_;
   haveKept_ = true;
   return Plan::kKeep;
 }

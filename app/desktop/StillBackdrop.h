@@ -23,8 +23,10 @@ public:
   // The frames a mesh must stay unchanged before it is kept.
   static constexpr int kStillFrames = 2;
 
-  // Starts a frame seen through `view`: a print of the camera, the picture's size and its clear.
-  void begin(std::uint64_t view);
+  // Starts a frame seen through `view` (a print of the camera, the clear and the lighting) into
+  // a picture of `size` (a print of its size). A new size draws the kept picture again at once;
+  // a new view waits for the meshes to rest through it.
+  void begin(std::uint64_t view, std::uint64_t size);
   // Notes a static mesh the camera sees this frame.
   void note(const void* renderer, const void* material, std::uint64_t print);
   // Decides this frame's plan from the notes.
@@ -50,11 +52,13 @@ private:
   };
 
   std::uint64_t view_ = 0;      // this frame's view
+  std::uint64_t size_ = 0;      // this frame's picture size
   std::uint64_t lastView_ = 0;  // the frame before's
   bool seenBefore_ = false;     // a frame before this one was noted
   std::vector<Mesh> now_;       // this frame's static meshes, by key after decide()
   std::vector<Mesh> before_;    // the frame before's, by key
   std::vector<Mesh> kept_;      // what the kept picture holds, by key
   std::uint64_t keptView_ = 0;  // the view it was drawn through
+  std::uint64_t keptSize_ = 0;  // the picture size it was drawn at
   bool haveKept_ = false;       // it holds a picture
 };

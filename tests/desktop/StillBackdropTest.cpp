@@ -19,9 +19,10 @@ struct Seen {
   std::uint64_t print;
 };
 
-// One frame through `view` seeing `meshes` (each with the paint material); its plan.
-Plan frame(StillBackdrop& backdrop, std::uint64_t view, std::initializer_list<Seen> meshes) {
-  backdrop.begin(view);
+// One frame through `view` into a picture of `size`, seeing `meshes` (each with the paint
+// material); its plan.
+Plan frame(StillBackdrop& backdrop, std::uint64_t view, std::initializer_list<Seen> meshes, std::uint64_t size = 1) {
+  backdrop.begin(view, size);
   for (const Seen& m : meshes) backdrop.note(m.renderer, &paint, m.print);
   return backdrop.decide();
 }
@@ -86,6 +87,15 @@ TEST(StillBackdrop, AMovingViewKeepsNothing) {
   EXPECT_EQ(frame(backdrop, 9, {{&wall, 10}, {&floorMesh, 20}}), Plan::kReuse);
   // Back to the first view: the picture kept through view 9 does not serve it.
   EXPECT_EQ(frame(backdrop, 1, {{&wall, 10}, {&floorMesh, 20}}), Plan::kNone);
+}
+
+TEST(StillBackdrop, ANewPictureSizeDrawsItAgainAtOnce) {
+  StillBackdrop backdrop;
+  keepTheRoom(backdrop);
+  // The 3D picture's size follows the frame times: the room rested, so it is kept again at once.
+  EXPECT_EQ(frame(backdrop, 1, {{&wall, 10}, {&floorMesh, 20}}, 2), Plan::kKeep);
+  EXPECT_EQ(frame(backdrop, 1, {{&wall, 10}, {&floorMesh, 20}}, 2), Plan::kReuse);
+  EXPECT_EQ(frame(backdrop, 1, {{&wall, 10}, {&floorMesh, 20}}, 1), Plan::kKeep);
 }
 
 TEST(StillBackdrop, ADroppedPictureIsDrawnAgain) {
