@@ -7,7 +7,7 @@ namespace {
 // A step down comes when the slow frames use more than this share of the budget: the rest is
 // room for the frames that come out slower still.
 constexpr double kTooSlow = 0.85;
-// A step up comes when the finer picture's slow frames would stay under this share.
+// A step up comes when every frame of the window, drawn finer, would stay under this share.
 constexpr double kRoomToGrow = 0.65;
 }  // namespace
 
@@ -33,8 +33,11 @@ void RenderScale::record(double seconds) {
     ++step_;
   } else if (step_ > 0) {
     // Taking all of the frame's work to grow with the pixels drawn over-states what the finer
-    // picture costs (part of it is per triangle), so a step up is a safe one.
+    // picture costs (part of it is per triangle), so a step up is a safe one. The slowest
+    // frame must fit, not only the slow tenth: on a busy machine a picture that fits only in
+    // the quiet frames runs late in the others.
     const double finer = kSteps[step_ - 1] / kSteps[step_];
-    if (slow * finer * finer < kRoomToGrow * budget_) --step_;
+    const double slowest = *std::max_element(recent_.begin(), recent_.end());
+    if (slowest * finer * finer < kRoomToGrow * budget_) --step_;
   }
 }

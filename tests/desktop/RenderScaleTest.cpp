@@ -44,6 +44,14 @@ TEST(RenderScale, HoldsBetweenTheThresholdsAndIgnoresAFewSlowFrames) {
     play(scale, 2, 0.050);
   }
   EXPECT_EQ(scale.value(), RenderScale::kSteps[1]);
+  // Quick frames with one that would run late drawn finer: no step up until a window fits whole.
+  for (int window = 0; window < 4; ++window) {
+    play(scale, int(RenderScale::kWindow) - 1, 0.004);
+    play(scale, 1, 0.010);
+  }
+  EXPECT_EQ(scale.value(), RenderScale::kSteps[1]);
+  play(scale, int(RenderScale::kWindow), 0.004);
+  EXPECT_EQ(scale.value(), 1.0f);
 }
 
 TEST(RenderScale, AHeldShareNeverMovesAndStaysInRange) {
