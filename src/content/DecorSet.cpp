@@ -6,8 +6,8 @@
 #include <glm/glm.hpp>
 
 #include "content/DecorData.h"
-#include "content/assets/DecorArt.h"
 #include "content/MeshObjects.h"
+#include "content/assets/DecorArt.h"
 #include "content/assets/Materials.h"
 #include "content/assets/Meshes.h"
 #include "content/assets/Primitives.h"
