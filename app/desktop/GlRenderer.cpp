@@ -362,15 +362,15 @@ void GlRenderer::drawCamera(engine::Camera& camera, const Area& area) {
     backdropPicture_->width = sceneTarget_->width;
     backdropPicture_->height = sceneTarget_->height;
     kept = cache_.target(backdropPicture_, true);
+  }
+  if (kept) {
     backdrop_.begin(viewPrint(camera, viewProjection),
                     std::uint64_t(sceneTarget_->width) << 32 | std::uint64_t(sceneTarget_->height));
     for (const DrawItem& item : items)
       if (item.still) backdrop_.note(item.renderer, item.material, itemPrint(item));
     plan = backdrop_.decide();
-    if (!kept) {
-      backdrop_.drop();
-      plan = StillBackdrop::Plan::kNone;
-    }
+  } else if (mayKeep) {
+    backdrop_.drop();
   }
   if (plan != StillBackdrop::Plan::kNone) {
     rest_.items.clear();
@@ -533,7 +533,9 @@ std::uint64_t GlRenderer::itemPrint(const DrawItem& item) {
 }
 
 bool GlRenderer::copyPicture(const GpuCache::GpuTarget& from, const GpuCache::GpuTarget& to) {
-  if (!copyChecked_) while (glGetError() != GL_NO_ERROR) {}
+  // Errors left by earlier calls are read off first (a lost context may report one for ever).
+  for (int i = 0; i < 8 && !copyChecked_ && glGetError() != GL_NO_ERROR; ++i) {
+  }
   glCopyImageSubData(from.colour, GL_TEXTURE_2D, 0, 0, 0, 0, to.colour, GL_TEXTURE_2D, 0, 0, 0, 0, from.width,
                      from.height, 1);
   glCopyImageSubData(from.depth, GL_RENDERBUFFER, 0, 0, 0, 0, to.depth, GL_RENDERBUFFER, 0, 0, 0, 0, from.width,
