@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <tuple>
 
 #include "content/CommandLine.h"
 
@@ -29,24 +30,7 @@ std::optional<DesktopOptions> DesktopOptions::parse(const std::vector<std::strin
     } else if (flag == "--level") {
       if (const auto n = line.number(0, kLevels - 1)) options.level = int(*n);
     } else if (flag == "--size") {
-      const auto v = line.value();
-      if (!v) break;
-      const std::size_t x = v->find('x');
-      const auto parse = [](const std::string& text) -> std::optional<int> {
-        int n = 0;
-        const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
-        if (text.empty() || ec != std::errc() || ptr != text.data() + text.size() || n < 64 || n > 8192)
-          return std::nullopt;
-        return n;
-      };
-      const auto w = x == std::string::npos ? std::nullopt : parse(v->substr(0, x));
-      const auto h = x == std::string::npos ? std::nullopt : parse(v->substr(x + 1));
-      if (!w || !h) {
-        line.error = "--size needs WIDTHxHEIGHT in pixels, 64 to 8192 each, got \"" + *v + "\"";
-      } else {
-        options.width = *w;
-        options.height = *h;
-      }
+      if (const auto size = line.size()) std::tie(options.width, options.height) = *size;
     } else if (flag == "--screenshot") {
       if (const auto v = line.text("a file name")) options.screenshot = *v;
     } else if (flag == "--frames") {

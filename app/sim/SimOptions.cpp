@@ -1,5 +1,7 @@
 #include "sim/SimOptions.h"
 
+#include <tuple>
+
 #include "content/CommandLine.h"
 
 std::optional<SimOptions> SimOptions::parse(const std::vector<std::string>& args, std::string& error) {
@@ -25,6 +27,8 @@ std::optional<SimOptions> SimOptions::parse(const std::vector<std::string>& args
       if (*v == "sim") options.game.mediation = MediationMode::Simulated;
       else if (*v == "script") options.game.mediation = MediationMode::Scripted;
       else line.error = "--mediation is sim or script, got \"" + *v + "\"";
+    } else if (flag == "--size") {
+      if (const auto size = line.size()) std::tie(options.game.screenWidth, options.game.screenHeight) = *size;
     } else if (flag == "--script") {
       if (const auto v = line.text("a file")) options.scriptPath = *v;
     } else if (flag == "--autoplay" || flag == "--autoplay-fail") {
@@ -43,9 +47,10 @@ std::optional<SimOptions> SimOptions::parse(const std::vector<std::string>& args
 
 std::string SimOptions::usage() {
   return "usage: salon-sim [--data-dir DIR] [--fresh] [--seed N] [--fps N] [--platform android|ios|desktop]\n"
-         "                 [--mediation sim|script] [--script FILE]\n"
+         "                 [--size WxH] [--mediation sim|script] [--script FILE]\n"
          "                 [--autoplay [LEVELS] | --autoplay-fail [LEVELS]]\n"
          "Plays a script of commands against the headless game; without --script it reads standard input.\n"
+         "--size: the phone's screen in pixels (default 720x1280, portrait; 540x960 is the desktop's --phone).\n"
          "--autoplay: a bot plays the levels (all, 3, 0-19, 1,4,8-10) with the finger alone, one line a level;\n"
          "--autoplay-fail: it fails each haircut level among them by cutting a kept piece. Exit status 1 when\n"
          "a level missed its aim.\n"

@@ -7,7 +7,7 @@
 
 // The simulator's command line:
 //   salon-sim [--data-dir DIR] [--fresh] [--seed N] [--fps N] [--platform android|ios|desktop]
-//             [--mediation sim|script] [--script FILE]        (no --script: read standard input)
+//             [--size WxH] [--mediation sim|script] [--script FILE]  (no --script: read standard input)
 //             [--autoplay [LEVELS] | --autoplay-fail [LEVELS]]  (the bot plays instead of a script)
 class SimOptions {
 public:

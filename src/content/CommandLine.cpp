@@ -66,6 +66,19 @@ std::optional<long long> CommandLine::number(long long min, long long max) {
   return n;
 }
 
+std::optional<std::pair<int, int>> CommandLine::size() {
+  const auto v = value();
+  if (!v) return std::nullopt;
+  const std::size_t x = v->find('x');
+  const auto w = x == std::string::npos ? std::nullopt : wholeNumber<int>(v->substr(0, x), 64, 8192);
+  const auto h = x == std::string::npos ? std::nullopt : wholeNumber<int>(v->substr(x + 1), 64, 8192);
+  if (!w || !h) {
+    error = flag_ + " needs WIDTHxHEIGHT in pixels, 64 to 8192 each, got \"" + *v + "\"";
+    return std::nullopt;
+  }
+  return std::pair{*w, *h};
+}
+
 bool CommandLine::readGameFlag(GameOptions& options) {
   if (flag_ == "--fresh") {
     if (noValue()) options.fresh = true;

@@ -1,6 +1,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "content/GameOptions.h"
@@ -25,6 +26,8 @@ public:
   bool noValue();
   // A whole-number value in [min, max]; sets the error otherwise.
   std::optional<long long> number(long long min, long long max);
+  // A "WIDTHxHEIGHT" value in pixels, 64 to 8192 each; sets the error otherwise.
+  std::optional<std::pair<int, int>> size();
   // Takes the flag when it is one every front end shares; false when it is not.
   bool readGameFlag(GameOptions& options);
   // Sets the error for a flag nobody takes.

@@ -67,6 +67,7 @@ Game::Game(engine::Clock& clock, GameOptions options) : options_(std::move(optio
   Log::openFile((fs::path(options_.dataDir) / DataFolder::kLog).string());
   engine::Prefs::instance().open((fs::path(options_.dataDir) / DataFolder::kStore).string());
   engine_ = std::make_unique<engine::Engine>(clock);
+  engine_->screen() = engine::Screen{options_.screenWidth, options_.screenHeight};
   installServices();
   registerScenes();
   Log::info(std::string("Salon started on ") + platformName(options_.platform) + ", seed " +

@@ -18,4 +18,6 @@ struct GameOptions {
   device::RuntimePlatform platform = device::RuntimePlatform::Android; // the platform the game sees
   MediationMode mediation = MediationMode::Scripted;                   // the ad outcomes' source
   std::string remoteConfig;                                            // remote template file or http(s) address; empty: the one a script writes
+  int screenWidth = 720;                                               // screen pixels across (a window sets its own)
+  int screenHeight = 1280;                                             // screen pixels up
 };
