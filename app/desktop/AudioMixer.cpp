@@ -13,6 +13,7 @@
 AudioMixer::~AudioMixer() {
   if (!open_) return;
   Mix_HaltChannel(-1);
+  Mix_SetPostMix(nullptr, nullptr);
   for (auto& [key, chunk] : chunks_) freeChunk(chunk);
   Mix_CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -29,6 +30,16 @@ bool AudioMixer::open(std::string& error) {
     return false;
   }
   Mix_QuerySpec(&frequency_, &format_, &channels_);
+  // The channels sum with headroom and the limiter brings the mix back up without clipping.
+  if (format_ == AUDIO_S16SYS) {
+    limiter_ = std::make_unique<Limiter>(frequency_, channels_);
+    Mix_SetPostMix(
+        [](void* limiter, Uint8* stream, int bytes) {
+          static_cast<Limiter*>(limiter)->process(reinterpret_cast<std::int16_t*>(stream),
+                                                  std::size_t(bytes) / sizeof(std::int16_t));
+        },
+        limiter_.get());
+  }
   Mix_AllocateChannels(kSourceChannels + kOneShotChannels);
   // The first channels belong to sources; one-shots take any free one after them.
   Mix_ReserveChannels(kSourceChannels);
@@ -42,7 +53,7 @@ void AudioMixer::update(const std::vector<engine::AudioSource*>& sources) {
   for (engine::AudioSource* source : sources) {
     SourceState& s = stateOf(*source);
     s.seen = true;
-    const int volume = int(std::lround(std::clamp(source->effectiveVolume(), 0.0f, 1.0f) * MIX_MAX_VOLUME));
+    const int volume = mixVolume(source->effectiveVolume());
 
     // The own clip: a new play starts it over; a stop halts it; pause holds it.
     if (s.channel >= 0) {
@@ -71,9 +82,7 @@ void AudioMixer::update(const std::vector<engine::AudioSource*>& sources) {
       Mix_Chunk* chunk = chunkOf(shot.clip);
       if (!chunk) continue;
       const int channel = Mix_PlayChannel(-1, chunk, 0);
-      if (channel >= 0)
-        Mix_Volume(channel, int(std::lround(std::clamp(source->effectiveVolume() * shot.volumeScale, 0.0f, 1.0f) *
-                                            MIX_MAX_VOLUME)));
+      if (channel >= 0) Mix_Volume(channel, mixVolume(source->effectiveVolume() * shot.volumeScale));
     }
   }
   // Sources that left the scene or were switched off fall silent and free their channel.
@@ -102,6 +111,11 @@ void AudioMixer::update(const std::vector<engine::AudioSource*>& sources) {
       ++it;
     }
   }
+}
+
+int AudioMixer::mixVolume(float volume) const {
+  const float headroom = limiter_ ? Limiter::kHeadroom : 1.0f;
+  return int(std::lround(std::clamp(volume, 0.0f, 1.0f) * headroom * MIX_MAX_VOLUME));
 }
 
 AudioMixer::SourceState& AudioMixer::stateOf(engine::AudioSource& source) {

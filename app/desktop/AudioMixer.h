@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "desktop/Limiter.h"
 #include "platform/engine/Object.h"
 
 struct Mix_Chunk;
@@ -52,10 +53,13 @@ private:
   SourceState& stateOf(engine::AudioSource& source);
   // The mixer's copy of `clip`, converted on first use; null for a clip it cannot play.
   Mix_Chunk* chunkOf(const std::shared_ptr<engine::AudioClip>& clip);
+  // A source's volume as the mixer's channel volume, with the limiter's headroom.
+  int mixVolume(float volume) const;
   // Lets go of a converted clip.
   void freeChunk(Chunk& chunk);
 
   bool open_ = false;                                  // the device is open
+  std::unique_ptr<Limiter> limiter_;                   // last stage of the mix; none on a device not 16-bit
   int frequency_ = 44100;                              // device samples a second
   std::uint16_t format_ = 0;                           // device sample format
   int channels_ = 2;                                   // device channels
