@@ -177,11 +177,22 @@ struct RemotePolling : ::testing::Test {
     config.activate([&](bool) { done = true; });
     EXPECT_TRUE(settle([&] { return done; }));
   }
-  // One interval of the engine clock and the poll it starts, to its answer.
-  void pollOnce(LocalRemoteConfig& config) {
+  // Frames on the engine clock until the next poll starts, at most a little over one interval
+  // after `from` (the last answer; default: now); the clock then stands, so an early answer
+  // cannot start another.
+  void untilPoll(LocalRemoteConfig& config, std::optional<double> since = {}) {
     const std::size_t before = config.pollsStarted();
-    play(kPoll + 0.5);
+    const double from = since.value_or(clock.now());
+    while (config.pollsStarted() == before && clock.now() - from < kPoll + 1) {
+      clock.advance(1.0 / 60);
+      queue.drain();
+    }
     ASSERT_EQ(config.pollsStarted(), before + 1);
+    EXPECT_GE(clock.now() - from, kPoll - 1e-6) << "not before its interval";
+  }
+  // One interval and the poll it starts, to its answer.
+  void pollOnce(LocalRemoteConfig& config, std::optional<double> since = {}) {
+    untilPoll(config, since);
     ASSERT_TRUE(settle([&] { return !config.pollInFlight(); }));
   }
   static std::size_t remoteLines(std::size_t since) {
@@ -214,9 +225,10 @@ TEST_F(RemotePolling, AChangedTemplateIsAnUpdateAndAnUnchangedOneIsNone) {
     EXPECT_EQ(config->getValue("show_banner_ad").asString(), "false");
 
     // The interval counts on the engine clock, from the first answer.
+    const double answered = clock.now();
     play(kPoll - 0.5);
     EXPECT_EQ(config->pollsStarted(), 0u);
-    pollOnce(*config);
+    pollOnce(*config, answered);
     ASSERT_EQ(server.requests(), 2);
     const std::string second = server.seen().at(1);
     if (c.conditional) {
@@ -307,8 +319,7 @@ TEST_F(RemotePolling, ASlowServerNeverHoldsUpAFrame) {
   auto config = make(server.url(), kPoll, /*totalTimeout=*/1.0);
   ASSERT_EQ(start(*config), FetchStatus::Success);
   server.slowDown();
-  play(kPoll + 0.5);
-  ASSERT_EQ(config->pollsStarted(), 1u);
+  untilPoll(*config);
   ASSERT_TRUE(server.waitForRequests(2));
 
   // The server holds the request; the game goes on with its frames meanwhile.
