@@ -35,7 +35,7 @@ public:
     double connectTimeoutSeconds = 5.0;   // longest wait to reach the server
     double totalTimeoutSeconds = 10.0;    // longest a fetch may take in all
     double watchIntervalSeconds = 1.0;    // how often the template file's time stamp is looked at; 0: never
-    double pollIntervalSeconds = 60.0;    // engine-clock seconds from one answer of the server to the next ask; 0: never
+    double pollIntervalSeconds = 60.0;    // engine-clock seconds from one server answer to the next ask; 0: never
     remotetemplate::Limits limits;        // what a template may hold
   };
 
