@@ -349,3 +349,17 @@ TEST_F(RemotePolling, AnIntervalOfZeroAsksOnlyAtStart) {
   EXPECT_EQ(config->pollsStarted(), 0u);
   EXPECT_EQ(server.requests(), 1);
 }
+
+TEST_F(RemotePolling, QuittingWhileAPollWaitsOnTheServerDoesNotWaitForIt) {
+  TemplateServer server(Validator::ETag);
+  auto config = make(server.url(), kPoll, /*totalTimeout=*/60.0);  // only the quit can end it early
+  ASSERT_EQ(start(*config), FetchStatus::Success);
+  server.slowDown();
+  untilPoll(*config);
+  ASSERT_TRUE(server.waitForRequests(2));
+  const auto before = std::chrono::steady_clock::now();
+  config.reset();
+  EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(5));
+  queue.drain();
+  EXPECT_TRUE(heard.empty()) << "no answer reaches anyone after the service is gone";
+}
