@@ -111,6 +111,8 @@ std::string DesktopOptions::usage() {
          "  --seed N                seed of the game's random numbers\n"
          "  --remote-config SOURCE  remote settings template, a file or an http(s) address\n"
          "                          (default: the game's data/remote_config.json)\n"
+         "  --remote-poll S         ask an http(s) template's server for changes every S seconds\n"
+         "                          (default 60; 0: only once, at start)\n"
          "  --scene NAME            start in this scene (\"Splash\", \"MainMenu\", \"Gameplay 1\")\n"
          "  --level N               the salon plays level N (0 to 19)\n"
          "  --phone                 a portrait phone-sized window (540 x 960)\n"

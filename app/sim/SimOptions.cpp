@@ -47,10 +47,14 @@ std::optional<SimOptions> SimOptions::parse(const std::vector<std::string>& args
 
 std::string SimOptions::usage() {
   return "usage: salon-sim [--data-dir DIR] [--fresh] [--seed N] [--fps N] [--platform android|ios|desktop]\n"
-         "                 [--size WxH] [--mediation sim|script] [--script FILE]\n"
+         "                 [--size WxH] [--mediation sim|script] [--remote-config FILE|URL] [--remote-poll S]\n"
+         "                 [--script FILE]\n"
          "                 [--autoplay [LEVELS] | --autoplay-fail [LEVELS]]\n"
          "Plays a script of commands against the headless game; without --script it reads standard input.\n"
          "--size: the phone's screen in pixels (default 720x1280, portrait; 540x960 is the desktop's --phone).\n"
+         "--remote-config: the remote settings template, a file or an http(s) address (default: the script's);\n"
+         "--remote-poll: simulated seconds between asks of an http(s) template's server for changes\n"
+         "(default 60; 0: only once, at start).\n"
          "--autoplay: a bot plays the levels (all, 3, 0-19, 1,4,8-10) with the finger alone, one line a level;\n"
          "--autoplay-fail: it fails each haircut level among them by cutting a kept piece. Exit status 1 when\n"
          "a level missed its aim.\n"

@@ -86,6 +86,9 @@ bool CommandLine::readGameFlag(GameOptions& options) {
     if (const auto v = text("a folder")) options.dataDir = *v;
   } else if (flag_ == "--remote-config") {
     if (const auto v = text("a template file or an http(s) address")) options.remoteConfig = *v;
+  } else if (flag_ == "--remote-poll") {
+    // Whole seconds, up to a day; 0 asks the server only once, at start.
+    if (const auto v = number(0, 86400)) options.remotePollSeconds = int(*v);
   } else if (flag_ == "--seed") {
     const auto v = value();
     if (!v) return true;

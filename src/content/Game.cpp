@@ -140,6 +140,7 @@ void Game::installServices() {
     services::LocalRemoteConfig::Settings remote;
     remote.source = options_.remoteConfig;
     remote.cachePath = (dir / DataFolder::kRemoteCache).string();
+    remote.pollIntervalSeconds = options_.remotePollSeconds;
     remote.os = options_.platform == device::RuntimePlatform::IPhonePlayer ? "ios"
                 : options_.platform == device::RuntimePlatform::Android    ? "android"
                                                                            : "desktop";

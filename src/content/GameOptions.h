@@ -18,6 +18,7 @@ struct GameOptions {
   device::RuntimePlatform platform = device::RuntimePlatform::Android; // the platform the game sees
   MediationMode mediation = MediationMode::Scripted;                   // the ad outcomes' source
   std::string remoteConfig;                                            // remote template file or http(s) address; empty: the one a script writes
+  int remotePollSeconds = 60;                                          // seconds between asks of an http(s) template for changes; 0: never
   int screenWidth = 720;                                               // screen pixels across (a window sets its own)
   int screenHeight = 1280;                                             // screen pixels up
 };

@@ -8,18 +8,23 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 // A one-purpose HTTP server on 127.0.0.1 for the remote configuration's network road:
-// it answers every request with `reply` as it stands, or accepts and then says nothing.
+// it answers every request with `reply` as it stands, or accepts and then says nothing, or
+// answers what a handler makes of each request (on the server's thread).
 class LoopbackServer {
 public:
   enum class Mode { Answer, Silent };
+  using Handler = std::function<std::string(const std::string& request)>;
 
-  LoopbackServer(Mode mode, std::string reply = {}) : mode_(mode), reply_(std::move(reply)) {
+  explicit LoopbackServer(Handler handler) : LoopbackServer(Mode::Answer, {}, std::move(handler)) {}
+  LoopbackServer(Mode mode, std::string reply = {}, Handler handler = {})
+      : mode_(mode), reply_(std::move(reply)), handler_(std::move(handler)) {
     listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
     const int yes = 1;
     ::setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
@@ -34,8 +39,10 @@ public:
     port_ = ntohs(address.sin_port);
     thread_ = std::thread([this] { serve(); });
   }
-  ~LoopbackServer() {
-    stop_ = true;
+  ~LoopbackServer() { stop(); }
+  // Stops answering and closes the port, so later requests are refused.
+  void stop() {
+    if (stop_.exchange(true)) return;
     thread_.join();
     for (const int c : held_) ::close(c);
     ::close(listener_);
@@ -46,9 +53,10 @@ public:
     return "http://127.0.0.1:" + std::to_string(port_) + path;
   }
   // A full HTTP answer with `status` and `body`.
-  static std::string http(const std::string& body, int status = 200) {
+  // `headers` are more header lines, each ending in "\r\n".
+  static std::string http(const std::string& body, int status = 200, const std::string& headers = {}) {
     return "HTTP/1.1 " + std::to_string(status) + " X\r\nContent-Type: application/json\r\nContent-Length: " +
-           std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+           std::to_string(body.size()) + "\r\n" + headers + "Connection: close\r\n\r\n" + body;
   }
   // Requests accepted so far.
   int accepted() const { return accepted_; }
@@ -56,6 +64,11 @@ public:
   bool waitForRequest(std::chrono::milliseconds timeout) {
     std::unique_lock lock(acceptedMutex_);
     return acceptedSignal_.wait_for(lock, timeout, [this] { return accepted_ > 0; });
+  }
+  // Blocks until `count` requests have been accepted or `timeout` has passed; true when they have.
+  bool waitForRequests(int count, std::chrono::milliseconds timeout) {
+    std::unique_lock lock(acceptedMutex_);
+    return acceptedSignal_.wait_for(lock, timeout, [this, count] { return accepted_ >= count; });
   }
 
 private:
@@ -75,10 +88,11 @@ private:
         continue;
       }
       char request[4096];
-      (void)::recv(client, request, sizeof request, 0);
+      const ssize_t got = ::recv(client, request, sizeof request, 0);
+      const std::string reply = handler_ ? handler_(std::string(request, got > 0 ? std::size_t(got) : 0)) : reply_;
       std::size_t sent = 0;
-      while (sent < reply_.size()) {
-        const ssize_t n = ::send(client, reply_.data() + sent, reply_.size() - sent, MSG_NOSIGNAL);
+      while (sent < reply.size()) {
+        const ssize_t n = ::send(client, reply.data() + sent, reply.size() - sent, MSG_NOSIGNAL);
         if (n <= 0) break;
         sent += static_cast<std::size_t>(n);
       }
@@ -88,6 +102,7 @@ private:
 
   Mode mode_;                      // answer or stay silent
   std::string reply_;              // bytes sent to each request
+  Handler handler_;                // makes each answer instead, when set
   int listener_ = -1;              // listening socket
   int port_ = 0;                   // where it listens
   std::atomic<bool> stop_{false};  // ends the thread

@@ -504,9 +504,10 @@ TEST(SimOptionsTest, ReadsTheCommandLine) {
   EXPECT_EQ(defaults->game.mediation, MediationMode::Scripted);
   EXPECT_TRUE(defaults->scriptPath.empty());
   EXPECT_FALSE(defaults->game.fresh);
+  EXPECT_EQ(defaults->game.remotePollSeconds, 60);
 
   const auto set = SimOptions::parse({"--data-dir", "/tmp/d", "--fresh", "--seed=12", "--fps", "30", "--platform",
-                                      "desktop", "--mediation", "sim", "--script", "road.sim"},
+                                      "desktop", "--mediation", "sim", "--script", "road.sim", "--remote-poll=5"},
                                      error);
   ASSERT_TRUE(set) << error;
   EXPECT_EQ(set->game.dataDir, "/tmp/d");
@@ -516,12 +517,15 @@ TEST(SimOptionsTest, ReadsTheCommandLine) {
   EXPECT_EQ(set->game.platform, device::RuntimePlatform::Desktop);
   EXPECT_EQ(set->game.mediation, MediationMode::Simulated);
   EXPECT_EQ(set->scriptPath, "road.sim");
+  EXPECT_EQ(set->game.remotePollSeconds, 5);
 
   const std::vector<std::pair<std::vector<std::string>, std::string>> bad = {
       {{"--fps", "0"}, "--fps"},         {{"--fps", "many"}, "--fps"},
       {{"--seed", "-1"}, "--seed"},      {{"--platform", "web"}, "android, ios or desktop"},
       {{"--mediation", "live"}, "sim or script"}, {{"--script"}, "--script needs a value"},
       {{"--fresh=yes"}, "takes no value"}, {{"--colour"}, "unknown option \"--colour\""},
+      {{"--remote-poll", "-5"}, "--remote-poll needs a whole number from 0 to 86400"},
+      {{"--remote-poll", "1.5"}, "--remote-poll"},
   };
   for (const auto& [args, message] : bad) {
     error.clear();

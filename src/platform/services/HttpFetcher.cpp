@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <cctype>
 #include <mutex>
 
 namespace services {
@@ -13,6 +14,7 @@ struct Transfer {
   std::size_t maxBytes = 0;                  // refuse more than this
   bool tooLarge = false;                     // the answer ran over
   const std::atomic<bool>* cancel = nullptr; // ask to stop
+  std::map<std::string, std::string> headers;  // of the answer being received
 };
 
 std::size_t onData(char* data, std::size_t size, std::size_t count, void* user) {
@@ -23,6 +25,27 @@ std::size_t onData(char* data, std::size_t size, std::size_t count, void* user) 
     return 0;  // stops the transfer
   }
   t->body.append(data, bytes);
+  return bytes;
+}
+
+// One header line of an answer; a status line starts a new answer (after a redirect or a
+// "100 Continue"), so only the final answer's headers are kept.
+std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* user) {
+  auto* t = static_cast<Transfer*>(user);
+  const std::size_t bytes = size * count;
+  std::string line(data, bytes);
+  while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
+  if (line.starts_with("HTTP/")) {
+    t->headers.clear();
+    return bytes;
+  }
+  const std::size_t colon = line.find(':');
+  if (colon == std::string::npos || colon == 0 || t->headers.size() >= 64 || line.size() > 8192) return bytes;
+  std::string name = line.substr(0, colon);
+  for (char& c : name) c = char(std::tolower(static_cast<unsigned char>(c)));
+  std::size_t start = colon + 1;
+  while (start < line.size() && (line[start] == ' ' || line[start] == '\t')) ++start;
+  t->headers[name] = line.substr(start);
   return bytes;
 }
 
@@ -38,7 +61,8 @@ bool HttpFetcher::isHttpUrl(const std::string& url) {
 }
 
 HttpFetcher::Result HttpFetcher::get(const std::string& url, double connectSeconds, double totalSeconds,
-                                     std::size_t maxBytes, const std::atomic<bool>* cancel) {
+                                     std::size_t maxBytes, const std::atomic<bool>* cancel,
+                                     const std::vector<std::string>& requestHeaders) {
   static std::once_flag initialised;
   std::call_once(initialised, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
   Result result;
@@ -69,13 +93,24 @@ HttpFetcher::Result HttpFetcher::get(const std::string& url, double connectSecon
   curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
   curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
   curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
+  curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, onHeader);
+  curl_easy_setopt(curl, CURLOPT_HEADERDATA, &transfer);
+  curl_slist* sent = nullptr;
+  for (const std::string& header : requestHeaders)
+    if (curl_slist* more = curl_slist_append(sent, header.c_str())) sent = more;
+  if (sent) curl_easy_setopt(curl, CURLOPT_HTTPHEADER, sent);
   const CURLcode rc = curl_easy_perform(curl);
   curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.status);
   curl_easy_cleanup(curl);
+  curl_slist_free_all(sent);
+  result.headers = std::move(transfer.headers);
   if (transfer.tooLarge) {
     result.error = "the answer is larger than " + std::to_string(maxBytes) + " bytes";
   } else if (rc != CURLE_OK) {
     result.error = errorText[0] ? errorText : curl_easy_strerror(rc);
+  } else if (result.status == 304) {
+    result.notModified = true;
+    result.error = "the server answered 304 (not modified)";
   } else if (result.status != 200) {
     result.error = "the server answered " + std::to_string(result.status);
   } else {

@@ -1,7 +1,9 @@
 #pragma once
 #include <atomic>
 #include <cstddef>
+#include <map>
 #include <string>
+#include <vector>
 
 namespace services {
 
@@ -14,12 +16,15 @@ public:
     long status = 0;     // the HTTP status, 0 when none came
     std::string body;    // the answer, when ok
     std::string error;   // why not, when not ok
+    bool notModified = false;  // a 304 answer: what the request's validators name is still current
+    std::map<std::string, std::string> headers;  // the final answer's headers, names in lower case
   };
 
   // Gets `url` (http:// or https:// only), giving up after `connectSeconds` to connect and
   // `totalSeconds` in all, on a body over `maxBytes`, or as soon as `cancel` turns true.
+  // `requestHeaders` are sent as they are ("If-None-Match: \"abc\"").
   static Result get(const std::string& url, double connectSeconds, double totalSeconds, std::size_t maxBytes,
-                    const std::atomic<bool>* cancel = nullptr);
+                    const std::atomic<bool>* cancel = nullptr, const std::vector<std::string>& requestHeaders = {});
   // True for an address this fetcher will try.
   static bool isHttpUrl(const std::string& url);
 };

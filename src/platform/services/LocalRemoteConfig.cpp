@@ -40,8 +40,16 @@ bool readFile(const std::string& path, std::size_t maxBytes, std::string& text, 
   return true;
 }
 
-std::string fileName(const std::string& source) {
-  return HttpFetcher::isHttpUrl(source) ? source : fs::path(source).filename().string();
+std::string fileName(const std::string& source) { return fs::path(source).filename().string(); }
+
+// A validator of the server's answer as it may be sent back: printable, of a sound length;
+// anything else is not kept, and the next ask is a plain one.
+std::string validator(const std::map<std::string, std::string>& headers, const std::string& name) {
+  const auto it = headers.find(name);
+  if (it == headers.end() || it->second.empty() || it->second.size() > 256) return {};
+  for (const char c : it->second)
+    if (c < 0x20 || c > 0x7e) return {};
+  return it->second;
 }
 
 }  // namespace
@@ -93,13 +101,60 @@ void LocalRemoteConfig::finishFetch(const Loaded& loaded) {
     values_.setFetched(loaded.result.values);
     status_ = FetchStatus::Success;
     lastSuccess_ = queue_->now();
+    failing_ = false;
   } else {
     status_ = FetchStatus::Failure;
-    Log::error("RemoteConfig: fetch failed, the values in force stay: " + loaded.result.error);
+    noteFailure("RemoteConfig: fetch failed, the values in force stay: " + loaded.result.error);
   }
+  // From the first answer on, the server is asked again for changes.
+  armPoll();
   std::vector<FetchDone> waiting;
   waiting.swap(waiting_);
   for (const FetchDone& done : waiting) done(status_);
+}
+
+bool LocalRemoteConfig::noteFailure(const std::string& line) {
+  if (failing_) return false;
+  failing_ = true;
+  Log::error(line);
+  return true;
+}
+
+void LocalRemoteConfig::armPoll() {
+  if (pollArmed_ || pollInFlight_ || settings_.pollIntervalSeconds <= 0 || !HttpFetcher::isHttpUrl(settings_.source))
+    return;
+  pollArmed_ = true;
+  queue_->postAfter(settings_.pollIntervalSeconds, [this] { startPoll(); });
+}
+
+void LocalRemoteConfig::startPoll() {
+  pollArmed_ = false;
+  if (inFlight_) return;  // the fetch under way asks anyway, and sets the timer again when it ends
+  pollInFlight_ = true;
+  ++pollsStarted_;
+  enqueue([this] {
+    Loaded loaded = loadFromServer();
+    queue_->post([this, loaded = std::move(loaded)] { finishPoll(loaded); });
+  });
+}
+
+void LocalRemoteConfig::finishPoll(const Loaded& loaded) {
+  pollInFlight_ = false;
+  if (loaded.result.ok()) {
+    failing_ = false;
+    if (loaded.changed) {
+      values_.setFetched(loaded.result.values);
+      ConfigUpdate update;
+      update.updatedKeys = values_.pendingChanges();
+      updates_.emit(update);
+    }
+  } else if (noteFailure("RemoteConfig: update failed, the values in force stay: " + loaded.result.error)) {
+    // Subscribers hear of a run of failures once, as the log does.
+    ConfigUpdate update;
+    update.error = loaded.failure;
+    updates_.emit(update);
+  }
+  armPoll();
 }
 
 void LocalRemoteConfig::activate(ActivateDone done) {
@@ -116,37 +171,64 @@ void LocalRemoteConfig::checkForUpdate() {
 }
 
 LocalRemoteConfig::Loaded LocalRemoteConfig::loadTemplate() {
-  Loaded loaded;
   const std::string& source = settings_.source;
-  const std::string name = fileName(source);
-  std::string text;
+  if (HttpFetcher::isHttpUrl(source)) return loadFromServer();
+  Loaded loaded;
   if (source.empty()) {
     loaded.result.error = "no template is set";
     return loaded;
   }
-  if (HttpFetcher::isHttpUrl(source)) {
-    HttpFetcher::Result got = HttpFetcher::get(source, settings_.connectTimeoutSeconds, settings_.totalTimeoutSeconds,
-                                               settings_.limits.maxBytes, &cancel_);
-    if (!got.ok) {
-      loaded.result.error = name + ": " + got.error;
-      return loaded;
-    }
-    text = std::move(got.body);
-  } else {
-    std::error_code ec;
-    const auto stamp = fs::last_write_time(source, ec);
-    std::string why;
-    if (!readFile(source, settings_.limits.maxBytes, text, why)) {
-      loaded.result.error = why;
-      return loaded;
-    }
-    if (!ec) {
-      seenStamp_ = stamp.time_since_epoch().count();
-      seenSize_ = text.size();
-      seen_ = true;
-    }
+  std::error_code ec;
+  const auto stamp = fs::last_write_time(source, ec);
+  std::string text, why;
+  if (!readFile(source, settings_.limits.maxBytes, text, why)) {
+    loaded.result.error = why;
+    return loaded;
   }
-  loaded.result = remotetemplate::parse(text, name, settings_.os, settings_.limits);
+  if (!ec) {
+    seenStamp_ = stamp.time_since_epoch().count();
+    seenSize_ = text.size();
+    seen_ = true;
+  }
+  loaded.result = remotetemplate::parse(text, fileName(source), settings_.os, settings_.limits);
+  return loaded;
+}
+
+LocalRemoteConfig::Loaded LocalRemoteConfig::loadFromServer() {
+  Loaded loaded;
+  const std::string& url = settings_.source;
+  if (cancel_) {
+    // The game is closing: an ask still queued is not sent.
+    loaded.result.error = url + ": abandoned at quit";
+    loaded.failure = ConfigUpdateError::Unavailable;
+    return loaded;
+  }
+  std::vector<std::string> validators;
+  if (lastGood_) {
+    if (!etag_.empty()) validators.push_back("If-None-Match: " + etag_);
+    if (!lastModified_.empty()) validators.push_back("If-Modified-Since: " + lastModified_);
+  }
+  HttpFetcher::Result got = HttpFetcher::get(url, settings_.connectTimeoutSeconds, settings_.totalTimeoutSeconds,
+                                             settings_.limits.maxBytes, &cancel_, validators);
+  if (got.notModified && !validators.empty()) {
+    loaded.result.values = *lastGood_;  // the template of the last good answer still holds
+    return loaded;
+  }
+  if (!got.ok) {
+    loaded.result.error = url + ": " + got.error;
+    loaded.failure = ConfigUpdateError::Unavailable;
+    return loaded;
+  }
+  loaded.result = remotetemplate::parse(got.body, url, settings_.os, settings_.limits);
+  if (!loaded.result.ok()) {
+    // Refused: the last good template and its validators stay, so the next ask fetches it whole.
+    loaded.failure = ConfigUpdateError::ServerError;
+    return loaded;
+  }
+  loaded.changed = !lastGood_ || *lastGood_ != loaded.result.values;
+  lastGood_ = loaded.result.values;
+  etag_ = validator(got.headers, "etag");
+  lastModified_ = validator(got.headers, "last-modified");
   return loaded;
 }
 

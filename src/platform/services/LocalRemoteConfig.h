@@ -20,9 +20,11 @@ namespace services {
 
 // Remote configuration read from a template file (data/remote_config.json) or an http(s)
 // address, on a worker thread so no frame waits. Activated values are kept in a cache file
-// that the next run starts from; a change of the template file while the game runs reaches
-// subscribers as a real-time update. A fetch that fails or brings a refused template keeps
-// the values in force and logs one line.
+// that the next run starts from. A change of the template while the game runs reaches
+// subscribers as a real-time update: the file's time stamp is watched, the server is asked
+// again on a timer with the validators of its last answer, so an unchanged template costs a
+// 304 and no update. A fetch or poll that fails, or brings a refused template, keeps the
+// values in force and logs one line for the whole run of failures.
 class LocalRemoteConfig final : public RemoteConfig {
 public:
   // Where the template comes from and how long a fetch may take.
@@ -33,6 +35,7 @@ public:
     double connectTimeoutSeconds = 5.0;   // longest wait to reach the server
     double totalTimeoutSeconds = 10.0;    // longest a fetch may take in all
     double watchIntervalSeconds = 1.0;    // how often the template file's time stamp is looked at; 0: never
+    double pollIntervalSeconds = 60.0;    // engine-clock seconds from one server answer to the next ask; 0: never
     remotetemplate::Limits limits;        // what a template may hold
   };
 
@@ -57,17 +60,33 @@ public:
   void checkForUpdate();
   // Fetches started over the network or from the file (cache hits not counted).
   std::size_t fetchesStarted() const { return fetchesStarted_; }
+  // Times the server has been asked again for a changed template.
+  std::size_t pollsStarted() const { return pollsStarted_; }
+  // True while the server is being asked again and has not answered.
+  bool pollInFlight() const { return pollInFlight_; }
 
 private:
   // What one read of the template gave.
   struct Loaded {
     remotetemplate::Result result;  // values or the refusal
+    ConfigUpdateError failure = ConfigUpdateError::None;  // unreachable or refused, when not ok
+    bool changed = false;           // the server's values differ from its last good answer (or there was none)
   };
 
   // Reads and checks the template (worker thread).
   Loaded loadTemplate();
+  // Asks the server for the template, conditionally once it answered well (worker thread).
+  Loaded loadFromServer();
   // Ends a fetch on the main thread.
   void finishFetch(const Loaded& loaded);
+  // Sets the timer of the next poll of an http(s) template, unless one is set or running.
+  void armPoll();
+  // The poll timer ran out: asks the server again on the worker.
+  void startPoll();
+  // Ends a poll on the main thread: a changed template is an update, a failure keeps the values.
+  void finishPoll(const Loaded& loaded);
+  // Logs a failure when it starts a run of failures; true when it did.
+  bool noteFailure(const std::string& line);
   // Looks at the template file and, when it changed, reads it and posts an update (worker thread).
   void watchTemplate();
   // Hands `job` to the worker.
@@ -88,11 +107,19 @@ private:
   std::vector<FetchDone> waiting_;               // continuations of the fetch in flight
   bool inFlight_ = false;                        // a fetch runs on the worker
   std::size_t fetchesStarted_ = 0;               // fetches handed to the worker
+  bool pollArmed_ = false;                       // the next poll's timer runs
+  bool pollInFlight_ = false;                    // a poll runs on the worker
+  std::size_t pollsStarted_ = 0;                 // polls handed to the worker
+  bool failing_ = false;                         // the last fetch or poll failed; its line is written
 
   // Worker thread only: the template file as last read.
   bool seen_ = false;                            // the file has been read once
   std::int64_t seenStamp_ = 0;                   // modification time, in file-clock ticks
   std::uintmax_t seenSize_ = 0;                  // size in bytes
+  // Worker thread only: the server's last good answer and its validators.
+  std::optional<RemoteValues::Map> lastGood_;    // values it gave this device
+  std::string etag_;                             // its ETag, sent back as If-None-Match
+  std::string lastModified_;                     // its Last-Modified, sent back as If-Modified-Since
 
   std::mutex mutex_;                             // guards jobs_ and stopping_
   std::condition_variable wake_;                 // wakes the worker
