@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <mutex>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -24,6 +26,7 @@ struct ServiceQueue::State {
   std::vector<Timed> timed;                  // waiting for their time, unsorted
   std::uint64_t nextOrder = 0;               // order of the next timed task
   bool polling = false;                      // a poll task sits in the main-thread queue
+  std::uint64_t id = 0;                      // its number among the live queues
 
   engine::MainThreadQueue* target() const {
     if (queue) return queue;
@@ -37,20 +40,53 @@ struct ServiceQueue::State {
 
 namespace {
 
+// The live queues by number. The task that looks at the timed tasks each frame while any
+// wait carries only that number, so it fits in the task's own storage: a task holding a
+// weak pointer would be allocated anew every frame.
+class LiveQueues {
+public:
+  std::uint64_t add(const std::shared_ptr<ServiceQueue::State>& state) {
+    std::lock_guard lock(mutex_);
+    live_.emplace(next_, state);
+    return next_++;
+  }
+  void remove(std::uint64_t id) {
+    std::lock_guard lock(mutex_);
+    live_.erase(id);
+  }
+  std::shared_ptr<ServiceQueue::State> find(std::uint64_t id) {
+    std::lock_guard lock(mutex_);
+    const auto it = live_.find(id);
+    return it == live_.end() ? nullptr : it->second.lock();
+  }
+
+private:
+  std::mutex mutex_;                                                       // queues come and go on any thread
+  std::unordered_map<std::uint64_t, std::weak_ptr<ServiceQueue::State>> live_;  // by number
+  std::uint64_t next_ = 1;                                                 // number of the next queue
+};
+
+// Never destroyed: services kept in static holders leave at exit, after any static here would.
+LiveQueues& liveQueues() {
+  static LiveQueues* const queues = new LiveQueues;
+  return *queues;
+}
+
 // Runs the timed tasks that are due, then asks to be run again next frame while any wait.
-void poll(const std::weak_ptr<ServiceQueue::State>& weak);
+void poll(std::uint64_t id);
 
 }  // namespace
 
-ServiceQueue::ServiceQueue() : state_(std::make_shared<State>()) {}
+ServiceQueue::ServiceQueue() : state_(std::make_shared<State>()) { state_->id = liveQueues().add(state_); }
 
 ServiceQueue::ServiceQueue(engine::MainThreadQueue& queue, const engine::Clock& clock)
     : state_(std::make_shared<State>()) {
   state_->queue = &queue;
   state_->clock = &clock;
+  state_->id = liveQueues().add(state_);
 }
 
-ServiceQueue::~ServiceQueue() = default;
+ServiceQueue::~ServiceQueue() { liveQueues().remove(state_->id); }
 
 void ServiceQueue::post(std::function<void()> task) {
   engine::MainThreadQueue* target = state_->target();
@@ -71,8 +107,7 @@ void ServiceQueue::postAfter(double seconds, std::function<void()> task) {
   engine::MainThreadQueue* target = s.target();
   if (!target) return;
   s.polling = true;
-  std::weak_ptr<State> weak = state_;
-  target->post([weak] { poll(weak); });
+  target->post([id = s.id] { poll(id); });
 }
 
 double ServiceQueue::now() const { return state_->now(); }
@@ -84,8 +119,8 @@ void ServiceQueue::cancelAll() {
 
 namespace {
 
-void poll(const std::weak_ptr<ServiceQueue::State>& weak) {
-  std::shared_ptr<ServiceQueue::State> state = weak.lock();
+void poll(std::uint64_t id) {
+  std::shared_ptr<ServiceQueue::State> state = liveQueues().find(id);
   if (!state) return;
   state->polling = false;
   const double now = state->now();
@@ -106,7 +141,7 @@ void poll(const std::weak_ptr<ServiceQueue::State>& weak) {
   engine::MainThreadQueue* target = state->target();
   if (!target) return;
   state->polling = true;
-  target->post([weak] { poll(weak); });
+  target->post([id] { poll(id); });
 }
 
 }  // namespace
