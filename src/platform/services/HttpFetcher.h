@@ -16,12 +16,18 @@ public:
     std::string error;   // why not, when not ok
   };
 
+  static constexpr int kMaxRedirects = 3;  // redirects followed before giving up
+
   // Gets `url` (http:// or https:// only), giving up after `connectSeconds` to connect and
   // `totalSeconds` in all, on a body over `maxBytes`, or as soon as `cancel` turns true.
+  // Redirects are followed only within the same scheme, host and port; any other is refused
+  // with an error naming where it led.
   static Result get(const std::string& url, double connectSeconds, double totalSeconds, std::size_t maxBytes,
                     const std::atomic<bool>* cancel = nullptr);
   // True for an address this fetcher will try.
   static bool isHttpUrl(const std::string& url);
+  // True when `to` has the scheme, host and port of `from` (a redirect that may be followed).
+  static bool sameOrigin(const std::string& from, const std::string& to);
 };
 
 }  // namespace services
