@@ -104,8 +104,11 @@ private:
     bool unwritable = false;                 // the file opens but refuses every write
     std::string badCopy{};                   // copy of the file kept before bad rows go
     std::string copyError{};                 // why that copy could not be made
+    Load() = default;
     // Frees the kept keys.
     ~Load();
+    Load(const Load&) = delete;
+    Load& operator=(const Load&) = delete;
   };
 
   // Empty, in-memory store.
