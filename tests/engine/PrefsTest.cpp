@@ -744,6 +744,7 @@ namespace {
       p.setInt("cash", p.getInt("cash") - 7);
       p.save();
       p.setInt("r" + std::to_string(round) + "-buy" + std::to_string(i), 1);
+      p.setInt("owned", p.getInt("owned") + 1);
       p.save();
     } else {
       // A completed level: the unlock saved, then the pay saved.
@@ -810,19 +811,26 @@ TEST_F(PrefsTest, KilledPurchasesAndRewardsAreNeverHalfSaved) {
     levelsAcked += (last + 1) / 2;
 
     ASSERT_TRUE(p.open(path));
-    // The ledger balances: every level paid 500, every item owned cost 7.
-    int owned = 0;
-    for (int r = 0; r <= round; ++r)
-      for (int i = 0; i <= acked[std::size_t(r)] + 1; i += 2) {
-        const bool has = p.getInt("r" + std::to_string(r) + "-buy" + std::to_string(i)) == 1;
-        owned += has;
-        if (i <= acked[std::size_t(r)]) {
-          ++checked;
-          lost += !has;
-        }
+    // Every acknowledged item of this round is there, and of all rounds now and then and at
+    // the end (each sweep reads every key written so far).
+    const bool sweep = round % 64 == 63 || round == kills - 1;
+    for (int r = sweep ? 0 : round; r <= round; ++r)
+      for (int i = 0; i <= acked[std::size_t(r)]; i += 2) {
+        ++checked;
+        lost += p.getInt("r" + std::to_string(r) + "-buy" + std::to_string(i)) != 1;
       }
+    // The ledger balances: every level paid 500, every item owned cost 7, and the items
+    // counted are the items there.
+    const int owned = p.getInt("owned");
+    if (round == kills - 1) {
+      int present = 0;
+      for (int r = 0; r <= round; ++r)
+        for (int i = 0; i <= acked[std::size_t(r)] + 1; i += 2)
+          present += p.getInt("r" + std::to_string(r) + "-buy" + std::to_string(i)) == 1;
+      halfSaved += present != owned;
+    }
     const int unlocked = p.getInt("UnlockedLevels");
-    ++checked;
+    checked += 2;
     lost += unlocked < levelsAcked;
     halfSaved += p.getInt("cash") != 500 * unlocked - 7 * owned;
     // A round's unacknowledged pair may have landed: count it so later rounds balance.
