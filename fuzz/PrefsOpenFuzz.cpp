@@ -1,5 +1,7 @@
 // The preferences store's open path on an arbitrary store file: it must never crash, always
-// end with a store that reads and writes, and keep a damaged file (set aside, unchanged).
+// end with a store that reads and writes, and keep a damaged file (set aside, unchanged), a
+// file it cannot write (set aside, its values carried over) and a file with unreadable rows
+// (a copy kept, unchanged, the good rows loaded). The corpus holds one of each.
 #include <unistd.h>
 
 #include <cstdint>
@@ -45,10 +47,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (prefs.getInt("fuzz") != 7) unsound("a write did not read back");
   prefs.close();
 
-  // A damaged file is never lost: any copy set aside is the file as it was.
+  // A damaged file is never lost: any copy set aside or kept is the file as it was.
   for (const auto& entry : fs::directory_iterator(dir)) {
     const std::string name = entry.path().filename().string();
-    if (name.find(".damaged-") == std::string::npos || name.ends_with("-wal") || name.ends_with("-journal")) continue;
+    const bool copy = name.find(".damaged-") != std::string::npos || name.find(".bad-rows-") != std::string::npos;
+    if (!copy || name.ends_with("-wal") || name.ends_with("-journal") || name.ends_with("-shm")) continue;
     std::ifstream in(entry.path(), std::ios::binary);
     const std::string aside{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     if (aside != std::string(reinterpret_cast<const char*>(data), size)) unsound("the damaged file set aside changed");

@@ -34,8 +34,8 @@ std::vector<services::LoggedEvent> eventsAfter(std::int64_t afterId) {
 // Breadcrumb and event checks look only at what this run writes.
 void SimRunner::startServiceChecks() {
   crumbSince_ = services::CrashReporter::instance().written();
-  const std::vector<services::LoggedEvent> earlier = eventsAfter(0);
-  eventSince_ = earlier.empty() ? 0 : earlier.back().id;
+  // Only where earlier runs' events end: a long-played database is never read whole.
+  eventSince_ = services::Analytics::instance().lastId();
 }
 
 // The scripted ad network: how the next loads of a format turn out, and what the player does

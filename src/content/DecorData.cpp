@@ -4,6 +4,10 @@
 #include <sstream>
 
 #include <nlohmann/json.hpp>
+#include <optional>
+
+#include "platform/engine/BoundedFile.h"
+#include "platform/engine/JsonKeys.h"
 
 #include "platform/engine/Log.h"
 
@@ -93,6 +97,14 @@ std::vector<DecorItem> parseCategory(const json& j, int category) {
 
 LoadResult parse(const std::string& text, const std::string& fileName) {
   LoadResult result;
+  if (text.size() > kMostBytes) {
+    result.error = fileName + ": the file is larger than " + std::to_string(kMostBytes) + " bytes";
+    return result;
+  }
+  if (const std::optional<std::string> twice = engine::JsonKeys::firstDuplicate(text)) {
+    result.error = fileName + ": key \"" + *twice + "\" is written twice";
+    return result;
+  }
   try {
     const json root = json::parse(text);
     if (!root.is_object() || !root.contains("categories") || !root.at("categories").is_object())
@@ -118,12 +130,11 @@ LoadResult parse(const std::string& text, const std::string& fileName) {
 }
 
 LoadResult load(const std::string& path) {
-  std::ifstream in(path);
   const std::string name = path.substr(path.find_last_of('/') + 1);
-  if (!in) return LoadResult{Catalogue{}, name + ": cannot be read from " + path};
-  std::stringstream text;
-  text << in.rdbuf();
-  return parse(text.str(), name);
+  // Only a regular file, and never more than the limit.
+  std::string text, why;
+  if (!engine::BoundedFile::read(path, kMostBytes, text, why)) return LoadResult{Catalogue{}, name + ": " + why};
+  return parse(text, name);
 }
 
 Catalogue fallback() {

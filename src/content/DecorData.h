@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,7 @@ inline constexpr std::array<bool, CategoryCount> kTextureCategory = {false, true
 inline constexpr int kMinItems = 5;          // a category offers at least this many items
 inline constexpr int kMaxItems = 16;         // and at most this many (one row of buttons)
 inline constexpr int kMaxPrice = 1000000;    // cash a single item may cost
+inline constexpr std::size_t kMostBytes = 1 << 20;  // size of the whole file
 
 // The whole file.
 struct Catalogue {

@@ -9,6 +9,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/BoundedFile.h"
+#include "platform/engine/JsonKeys.h"
+
 #include "content/CustomerLayout.h"
 
 namespace leveldata {
@@ -242,6 +245,10 @@ LoadResult parse(const std::string& text, const std::string& fileName, const Lim
     out.error = fileName + ": the file is larger than " + std::to_string(kMostBytes) + " bytes";
     return out;
   }
+  if (const std::optional<std::string> twice = engine::JsonKeys::firstDuplicate(text)) {
+    out.error = fileName + ": key \"" + *twice + "\" is written twice";
+    return out;
+  }
   try {
     const json root = json::parse(text);
     if (!root.is_object() || !root.contains("levels")) throw DataError{"field \"levels\": must be a list"};
@@ -269,19 +276,13 @@ LoadResult parse(const std::string& text, const std::string& fileName, const Lim
 }
 
 LoadResult load(const std::string& path, const Limits& limits) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  // Only a regular file, and never more than the limit.
+  std::string text, why;
+  if (!engine::BoundedFile::read(path, kMostBytes, text, why)) {
     LoadResult out;
-    out.error = path + ": cannot be read";
+    out.error = path + ": " + why;
     return out;
   }
-  // Read at most one byte past the limit so parse() can tell an oversized file, without
-  // reading it all.
-  std::string text;
-  char chunk[16384];
-  while (text.size() <= kMostBytes && in.read(chunk, sizeof chunk).gcount() > 0)
-    text.append(chunk, std::size_t(in.gcount()));
-  if (text.size() > kMostBytes) text.resize(kMostBytes + 1);
 
   // Every salon load reads the same catalogue: the checked result of the last text read is
   // kept, and handed out again while the file still says the same.

@@ -15,6 +15,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Material.h"
 #include "platform/engine/Prefs.h"
+#include "platform/engine/PrefsGroup.h"
 #include "platform/engine/Reflection.h"
 #include "platform/engine/Renderer.h"
 #include "platform/engine/UI.h"
@@ -301,10 +302,13 @@ void CustomizeScript::BuyItem() {
     // The wallet lives on the menu controller beside the shop; without it nothing is sold.
     engine::Log::error("CustomizeScript.BuyItem: no menu controller beside the shop holds the wallet; nothing bought");
   } else {
-    wallet->AmountDeduct(price);
-    prefs().setInt(owned(panel, a), 1);
-    // The cash is saved by the deduction; the item it paid for is saved with it at once.
-    prefs().save();
+    {
+      // The price and the item it paid for reach the disk together or not at all.
+      const engine::PrefsGroup together;
+      wallet->AmountDeduct(price);
+      prefs().setInt(owned(panel, a), 1);
+      prefs().save();
+    }
     show(SelectButton, true);
     show(BuyButton, false);
     show(WatchADToGetFreeItem, false);
@@ -320,6 +324,8 @@ void CustomizeScript::WatchADTo_GetItem() {
 }
 
 void CustomizeScript::Get_Item_AfterAd() {
+  // The trial's flags and the choice it marks are saved as one.
+  const engine::PrefsGroup together;
   prefs().setInt(PrefKeys::ItemGetFromAd, 1);
   prefs().setInt(PrefKeys::StopShowingAd, 1);
   prefs().save();
@@ -328,6 +334,8 @@ void CustomizeScript::Get_Item_AfterAd() {
 
 void CustomizeScript::AfterTrialRefreshAllItem() {
   if (prefs().getInt(PrefKeys::ItemGetFromAd) != 1) return;
+  // The trial ends whole: its flag, every mark and every choice taken back, saved as one.
+  const engine::PrefsGroup together;
   prefs().setInt(PrefKeys::ItemGetFromAd, 0);
   prefs().save();
   for (const int panel : kTrialOrder) {

@@ -60,6 +60,11 @@ void MenuManager::start() {
   CheckSounds();
   CheckLevelLocking();
   prefs().setInt(PrefKeys::PlayCutScene, 1);
+  if (const int cash = prefs().getInt(PrefKeys::Cash); cash < 0) {
+    // An edited or damaged store can hold a debt the game never makes: the wallet is mended to 0.
+    engine::Log::error("MenuManager: stored \"cash\" = " + std::to_string(cash) + " is below 0; the wallet is set to 0");
+    prefs().setInt(PrefKeys::Cash, 0);
+  }
   prefs().save();
   if (AdsManager::instance) AdsManager::instance->ShowBanner();
   if (prefs().getInt(PrefKeys::GiveCash1) == 0) {
@@ -175,7 +180,7 @@ void MenuManager::AmountDeduct(int amountDeduct) {
 }
 
 void MenuManager::UpdateCoinText() {
-  if (CustomizeCashTxt) CustomizeCashTxt->text = std::to_string(prefs().getInt(PrefKeys::Cash));
+  if (CustomizeCashTxt) CustomizeCashTxt->text = std::to_string(std::max(0, prefs().getInt(PrefKeys::Cash)));
 }
 
 void MenuManager::GetCash() {

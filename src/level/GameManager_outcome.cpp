@@ -13,6 +13,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Prefs.h"
+#include "platform/engine/PrefsGroup.h"
 #include "platform/engine/Reflection.h"
 #include "platform/engine/Renderer.h"
 #include "platform/engine/SceneManager.h"
@@ -43,19 +44,23 @@ std::function<void()> later(GameManager* gm, void (GameManager::*op)()) {
 // The level is done: unlock the next one, pay, and offer an interstitial after a while.
 void GameManager::LevelCompleted() {
   crumb("LevelCompleted_1");
-  const int selected = prefs().getInt(PrefKeys::SelectedLevel);
-  if (selected == prefs().getInt(PrefKeys::UnlockedLevels)) {
-    prefs().setInt(PrefKeys::UnlockedLevels, saturatingAdd(prefs().getInt(PrefKeys::UnlockedLevels), 1));
-    prefs().save();
+  {
+    // The unlock and the pay reach the disk together or not at all.
+    const engine::PrefsGroup together;
+    const int selected = prefs().getInt(PrefKeys::SelectedLevel);
+    if (selected == prefs().getInt(PrefKeys::UnlockedLevels)) {
+      prefs().setInt(PrefKeys::UnlockedLevels, saturatingAdd(prefs().getInt(PrefKeys::UnlockedLevels), 1));
+      prefs().save();
+    }
+    if (prefs().getInt(PrefKeys::UnlockedLevels) >= core::kLevelCount) {
+      prefs().setInt(PrefKeys::UnlockedLevels, core::kLastLevel);
+      prefs().save();
+    }
+    crumb("LevelCompleted_2");
+    show(failPanel, false);
+    show(completePanel, true);
+    AmountAdd(500);
   }
-  if (prefs().getInt(PrefKeys::UnlockedLevels) >= core::kLevelCount) {
-    prefs().setInt(PrefKeys::UnlockedLevels, core::kLastLevel);
-    prefs().save();
-  }
-  crumb("LevelCompleted_2");
-  show(failPanel, false);
-  show(completePanel, true);
-  AmountAdd(500);
   if (SoundManager::instance) SoundManager::instance->LevelComplete();
   if (AdsManager::instance) AdsManager::instance->ShowBanner();
   startRoutine(ShowAdForLevelComplete());
@@ -165,12 +170,16 @@ void GameManager::NextLevel() {
     return;
   }
   LeaveLevel();
-  prefs().setInt(PrefKeys::LevelPanel, 0);
-  prefs().setInt(PrefKeys::SelectedLevel, saturatingAdd(prefs().getInt(PrefKeys::SelectedLevel), 1));
-  prefs().save();
-  if (prefs().getInt(PrefKeys::SelectedLevel) >= core::kLevelCount) {
-    prefs().setInt(PrefKeys::SelectedLevel, 0);
+  {
+    // Never a stored level past the last: the step and its wrap are saved as one.
+    const engine::PrefsGroup together;
+    prefs().setInt(PrefKeys::LevelPanel, 0);
+    prefs().setInt(PrefKeys::SelectedLevel, saturatingAdd(prefs().getInt(PrefKeys::SelectedLevel), 1));
     prefs().save();
+    if (prefs().getInt(PrefKeys::SelectedLevel) >= core::kLevelCount) {
+      prefs().setInt(PrefKeys::SelectedLevel, 0);
+      prefs().save();
+    }
   }
   RestartLevel();
   prefs().setInt(PrefKeys::PlayCutScene, 2);

@@ -1,10 +1,14 @@
 #include <gmock/gmock.h>
 
+#include <filesystem>
+
+#include "../TempFolder.h"
 #include "../frontend/MenuFixture.h"
 #include "content/MessagePopUp.h"
 #include "frontend/PopUpManager.h"
 #include "decor/ShopItemsEnabled.h"
 #include "platform/engine/Material.h"
+#include "platform/engine/Prefs.h"
 #include "platform/engine/Renderer.h"
 #include "platform/engine/Texture.h"
 #include "platform/engine/UI.h"
@@ -211,4 +215,45 @@ TEST_F(ShopTest, ADamagedStoredChoiceIsShownAsItemZeroWithOneLogLine) {
   EXPECT_TRUE(shown(s.Fanitem[0].item));
   EXPECT_EQ(s.SelectfanNum, 0);
   EXPECT_EQ(logCount("\"selectfan\" = 41", since), 1);
+}
+
+TEST_F(ShopTest, APurchaseATrialAndItsEndEachReachTheDiskInOneTransaction) {
+  // On a store file, so that the commits of each handler can be counted: one commit holds
+  // all of what belongs together, so a process killed in between finds all of it or none.
+  const std::filesystem::path folder = uniqueTempFolder("shop-saves");
+  std::filesystem::create_directories(folder);
+  engine::Prefs& store = engine::Prefs::instance();
+  ASSERT_TRUE(store.open((folder / "prefs.db").string()));
+  CustomizeScript& s = open(CustomizeScript::Chairs);
+  struct Step {
+    const char* name;
+    std::function<void()> run;
+  };
+  const Step steps[] = {
+      {"pay and own",
+       [&] {
+         s.SelectChairs(3);
+         setPref(PrefKeys::Cash, s.Seatsitem[3].itemPrice + 5);
+         s.BuyItem();
+       }},
+      {"a trial's flags and its choice",
+       [&] {
+         s.selectItem(CustomizeScript::Chairs);
+         s.SelectChairs(4);
+         s.Get_Item_AfterAd();
+       }},
+      {"the trial taken back", [&] { s.AfterTrialRefreshAllItem(); }},
+  };
+  for (const Step& step : steps) {
+    const std::size_t before = store.commits();
+    step.run();
+    EXPECT_EQ(store.commits(), before + 1) << step.name;
+    EXPECT_EQ(store.pendingCount(), 0u) << step.name;
+  }
+  EXPECT_EQ(pref(PrefKeys::Cash), 5);
+  EXPECT_EQ(pref(PrefKeys::decorOwned("chairs", 3)), 1);
+  EXPECT_EQ(pref(PrefKeys::decorSelected("chairs")), 3) << "the trial fell back to the highest owned chair";
+  EXPECT_EQ(pref(PrefKeys::ItemGetFromAd), 0);
+  store.resetForTests();
+  std::filesystem::remove_all(folder);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,6 +11,8 @@
 #include <cerrno>
 #include <climits>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +24,7 @@
 #include <vector>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/PrefsGroup.h"
 
 namespace fs = std::filesystem;
 using engine::Log;
@@ -82,7 +86,7 @@ protected:
     std::vector<fs::path> out;
     for (const auto& e : fs::directory_iterator(dir_)) {
       const std::string name = e.path().filename().string();
-      if (name.find(".damaged-") != std::string::npos && !name.ends_with("-wal"))
+      if (name.find(".damaged-") != std::string::npos && !name.ends_with("-wal") && !name.ends_with("-shm"))
         out.push_back(e.path());
     }
     return out;
@@ -332,16 +336,9 @@ TEST_F(PrefsTest, DamagedStoreIsSetAsideAndReplacedByAFreshOne) {
        }},
       {"store whose integrity check fails as a plain error (found by the fuzzer)",
        [](const fs::path& p) { writeAll(p, readAll(SALON_TESTS_DIR "/../fuzz/corpus/prefs/integrity-check-error.db")); }},
-      {"row of unknown kind",
-       [](const fs::path& p) {
-         makeBigStore(p);
-         rawSql(p, "INSERT INTO prefs VALUES('odd', 9, 1);");
-       }},
-      {"int row holding text",
-       [](const fs::path& p) {
-         makeBigStore(p);
-         rawSql(p, "UPDATE prefs SET kind = 0 WHERE key = 'key1';");
-       }},
+      {"a folder in the store's place", [](const fs::path& p) { fs::create_directory(p); }},
+      {"a pipe in the store's place (would hang a reader)", [](const fs::path& p) { ::mkfifo(p.c_str(), 0600); }},
+      {"a link to an endless device", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }},
   };
 
   Prefs& prefs = Prefs::instance();
@@ -351,8 +348,9 @@ TEST_F(PrefsTest, DamagedStoreIsSetAsideAndReplacedByAFreshOne) {
     fs::create_directories(dir_);
     const fs::path path = dir_ / "prefs.db";
     damage.make(path);
-    ASSERT_TRUE(fs::exists(path));
-    const std::string original = readAll(path);
+    ASSERT_TRUE(fs::exists(path) || fs::is_symlink(path));
+    const bool file = fs::is_regular_file(path);
+    const std::string original = file ? readAll(path) : "";
 
     prefs.resetForTests();
     const std::size_t since = Log::nextSerial();
@@ -362,7 +360,9 @@ TEST_F(PrefsTest, DamagedStoreIsSetAsideAndReplacedByAFreshOne) {
     ASSERT_EQ(aside.size(), 1u);
     const std::string asideName = aside[0].filename().string();
     EXPECT_TRUE(asideName.starts_with("prefs.db.damaged-")) << asideName;
-    EXPECT_EQ(readAll(aside[0]), original) << "the damaged file must be kept as it was";
+    if (file) {
+      EXPECT_EQ(readAll(aside[0]), original) << "the damaged file must be kept as it was";
+    }
 
     const std::vector<std::string> errors = errorsSince(since);
     ASSERT_EQ(errors.size(), 1u);
@@ -507,6 +507,154 @@ TEST_F(PrefsTest, FailedSaveIsLoggedKeepsValuesAndIsRetried) {
   EXPECT_EQ(p.getString("b"), "two");
 }
 
+TEST_F(PrefsTest, OneBadRowCostsOnlyItselfAndACopyOfTheFileIsKept) {
+  struct Bad {
+    const char* name;  // for failure messages
+    const char* sql;   // puts one unreadable row beside the good ones
+    const char* key;   // the key the log names
+  };
+  const Bad bads[] = {
+      {"int beyond 32 bits", "INSERT INTO prefs VALUES('huge', 0, 4294967376)", "huge"},
+      {"float holding text", "INSERT INTO prefs VALUES('SoundVolume', 1, 'NaN')", "SoundVolume"},
+      {"unknown kind", "INSERT INTO prefs VALUES('odd', 9, 1)", "odd"},
+      {"kind written as a fraction", "INSERT INTO prefs VALUES('half', 0.5, 1)", "half"},
+      {"kind beyond 32 bits that truncates to int", "INSERT INTO prefs VALUES('wide', 4294967296, 1)", "wide"},
+      {"int row holding text", "UPDATE prefs SET kind = 0 WHERE key = 'name'", "name"},
+      {"blob key", "INSERT INTO prefs VALUES(x'6361736800', 0, 5)", "cash"},
+  };
+  Prefs& p = Prefs::instance();
+  for (const Bad& bad : bads) {
+    SCOPED_TRACE(bad.name);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    const std::string path = file("prefs.db");
+    p.resetForTests();
+    ASSERT_TRUE(p.open(path));
+    p.setInt("cash", 1200);
+    p.setInt("UnlockedLevels", 7);
+    p.setString("name", "Bea");
+    p.close();
+    rawSql(path, bad.sql);
+    const std::string original = readAll(path);
+
+    p.resetForTests();
+    const std::size_t since = Log::nextSerial();
+    ASSERT_TRUE(p.open(path));
+    // Every good value is there; only the bad one is skipped.
+    EXPECT_EQ(p.getInt("cash"), 1200);
+    EXPECT_EQ(p.getInt("UnlockedLevels"), 7);
+    if (std::string(bad.key) != "name") {
+      EXPECT_EQ(p.getString("name"), "Bea");
+    }
+    if (std::string(bad.key) != "cash") {
+      EXPECT_FALSE(p.hasKey(bad.key));
+    }
+    const std::vector<std::string> errors = errorsSince(since);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find(std::string("'") + bad.key), std::string::npos) << errors[0];
+    // The file as it was is kept beside the store, and the store is mended.
+    std::vector<fs::path> copies;
+    for (const auto& e : fs::directory_iterator(dir_))
+      if (e.path().filename().string().starts_with("prefs.db.bad-rows-") && !e.path().string().ends_with("-wal"))
+        copies.push_back(e.path());
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(readAll(copies[0]), original);
+    EXPECT_NE(errors[0].find(copies[0].string()), std::string::npos) << errors[0];
+    EXPECT_TRUE(asideFiles().empty());
+    p.setInt("later", 1);
+    p.save();
+    const std::size_t second = Log::nextSerial();
+    reopen(path);
+    EXPECT_EQ(p.getInt("cash"), 1200);
+    EXPECT_EQ(p.getInt("later"), 1);
+    EXPECT_TRUE(errorsSince(second).empty()) << "the bad row was removed";
+  }
+}
+
+TEST_F(PrefsTest, StoreWhoseFileRefusesEveryWriteIsSetAsideAndItsValuesCarriedOver) {
+  const std::string path = file("prefs.db");
+  Prefs& p = Prefs::instance();
+  ASSERT_TRUE(p.open(path));
+  p.setInt("cash", 1200);
+  p.setString("name", "Bea");
+  p.close();
+  // A header that names a later write format: SQLite opens the file read-only.
+  std::string bytes = readAll(path);
+  ASSERT_GT(bytes.size(), 100u);
+  bytes[18] = 3;
+  writeAll(path, bytes);
+
+  p.resetForTests();
+  const std::size_t since = Log::nextSerial();
+  ASSERT_TRUE(p.open(path));
+  EXPECT_EQ(p.getInt("cash"), 1200);
+  EXPECT_EQ(p.getString("name"), "Bea");
+  const std::vector<std::string> errors = errorsSince(since);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("cannot be written"), std::string::npos) << errors[0];
+  const std::vector<fs::path> aside = asideFiles();
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_EQ(readAll(aside[0]), bytes);
+  EXPECT_NE(errors[0].find(aside[0].string()), std::string::npos) << errors[0];
+  // This run's progress is saved again, with what the old file held.
+  p.setInt("cash", 1700);
+  p.save();
+  EXPECT_EQ(p.pendingCount(), 0u);
+  const std::size_t second = Log::nextSerial();
+  reopen(path);
+  EXPECT_EQ(p.getInt("cash"), 1700);
+  EXPECT_EQ(p.getString("name"), "Bea");
+  EXPECT_TRUE(errorsSince(second).empty());
+}
+
+TEST_F(PrefsTest, EmptyStoreFileStartsFreshWithALine) {
+  const std::string path = file("prefs.db");
+  writeAll(path, "");
+  const std::size_t since = Log::nextSerial();
+  ASSERT_TRUE(Prefs::instance().open(path));
+  bool said = false;
+  for (const engine::LogLine& line : Log::lines())
+    said = said || (line.serial >= since && line.text.find("is empty (0 bytes); starting a fresh store") != std::string::npos);
+  EXPECT_TRUE(said);
+  EXPECT_TRUE(asideFiles().empty());
+  Prefs::instance().setInt("cash", 500);
+  Prefs::instance().save();
+  reopen(path);
+  EXPECT_EQ(Prefs::instance().getInt("cash"), 500);
+}
+
+TEST_F(PrefsTest, SavesInsideAGroupReachTheDiskAsOneTransaction) {
+  const std::string path = file("prefs.db");
+  Prefs& p = Prefs::instance();
+  ASSERT_TRUE(p.open(path));
+  const std::size_t before = p.commits();
+  {
+    const engine::PrefsGroup outer;
+    p.setInt("cash", 300);
+    p.save();
+    {
+      const engine::PrefsGroup inner;  // a caller's own group inside another
+      p.setInt("buychairs3", 1);
+      p.save();
+    }
+    EXPECT_EQ(p.commits(), before) << "nothing is written before the outermost group ends";
+    EXPECT_EQ(p.pendingCount(), 2u);
+    EXPECT_EQ(p.getInt("buychairs3"), 1) << "writes are visible at once";
+  }
+  EXPECT_EQ(p.commits(), before + 1);
+  EXPECT_EQ(p.pendingCount(), 0u);
+  // A group that asked for no save writes nothing at its end.
+  {
+    const engine::PrefsGroup quiet;
+    p.setInt("Tutorial", 1);
+  }
+  EXPECT_EQ(p.commits(), before + 1);
+  EXPECT_EQ(p.pendingCount(), 1u);
+  reopen(path);
+  EXPECT_EQ(p.getInt("cash"), 300);
+  EXPECT_EQ(p.getInt("buychairs3"), 1);
+}
+
 // Reads one acknowledgement from the pipe; false at end of stream.
 bool readAck(int fd, int& value) {
   char* out = reinterpret_cast<char*>(&value);
@@ -580,3 +728,121 @@ TEST_F(PrefsTest, KilledWriterNeverLosesASavedValueNorTheFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// What a kill round's writer does: pays for items and completes levels the way the shop and
+// the level do, each change pair inside one group, acknowledging each pair on `fd`.
+[[noreturn]] void pairWriterChild(const std::string& path, int round, int fd) {
+  Log::setEcho(false);
+  Prefs& p = Prefs::instance();
+  if (!p.open(path)) ::_exit(2);
+  for (int i = 0; i < 100000; ++i) {
+    if (i % 2 == 0) {
+      // A purchase: the wallet's own save, then the item, as the shop does.
+      const engine::PrefsGroup together;
+      p.setInt("cash", p.getInt("cash") - 7);
+      p.save();
+      p.setInt("r" + std::to_string(round) + "-buy" + std::to_string(i), 1);
+      p.setInt("owned", p.getInt("owned") + 1);
+      p.save();
+    } else {
+      // A completed level: the unlock saved, then the pay saved.
+      const engine::PrefsGroup together;
+      p.setInt("UnlockedLevels", p.getInt("UnlockedLevels") + 1);
+      p.save();
+      p.setInt("cash", p.getInt("cash") + 500);
+      p.save();
+    }
+    if (p.pendingCount() != 0) ::_exit(3);
+    if (::write(fd, &i, sizeof i) != static_cast<ssize_t>(sizeof i)) ::_exit(4);
+  }
+  ::_exit(0);
+}
+
+}  // namespace
+
+// Processes killed at random moments of purchases and level rewards: every pair is on disk
+// whole or not at all, and every acknowledged pair is there. SALON_KILLS sets the number of
+// kills (scripts/fuzz runs many more).
+TEST_F(PrefsTest, KilledPurchasesAndRewardsAreNeverHalfSaved) {
+  const char* wantedKills = std::getenv("SALON_KILLS");
+  const int kills = wantedKills ? std::max(1, std::atoi(wantedKills)) : 300;
+  // A killed process leaves what it wrote in the page cache: memory-backed files are as good a
+  // test of it, and fast.
+  const fs::path folder = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") / dir_.filename() : dir_;
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  const std::string path = (folder / "prefs.db").string();
+  Prefs& p = Prefs::instance();
+  const std::size_t since = Log::nextSerial();
+  std::mt19937 rng(2323);
+  std::uniform_int_distribution<int> killAfter(0, 6);
+  std::uniform_int_distribution<int> spin(0, 20000);
+  std::vector<int> acked;  // last acknowledged step of each round, -1 for none
+  std::size_t checked = 0, lost = 0, halfSaved = 0;
+  int levelsAcked = 0;
+
+  for (int round = 0; round < kills; ++round) {
+    p.resetForTests();
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      ::close(fds[0]);
+      pairWriterChild(path, round, fds[1]);
+    }
+    ::close(fds[1]);
+    const int wanted = killAfter(rng);
+    int last = -1, value = 0;
+    for (int got = 0; got < wanted && readAck(fds[0], value); ++got) last = value;
+    // A moment somewhere in the next pair (a busy count, no sleep).
+    volatile int busy = 0;
+    for (int n = spin(rng); n > 0; --n) busy = n;
+    (void)busy;
+    ::kill(pid, SIGKILL);
+    while (readAck(fds[0], value)) last = value;  // pairs finished before the kill landed
+    ::close(fds[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "writer ended by itself with status " << status;
+    acked.push_back(last);
+    levelsAcked += (last + 1) / 2;
+
+    ASSERT_TRUE(p.open(path));
+    // Every acknowledged item of this round is there, and of all rounds now and then and at
+    // the end (each sweep reads every key written so far).
+    const bool sweep = round % 64 == 63 || round == kills - 1;
+    for (int r = sweep ? 0 : round; r <= round; ++r)
+      for (int i = 0; i <= acked[std::size_t(r)]; i += 2) {
+        ++checked;
+        lost += p.getInt("r" + std::to_string(r) + "-buy" + std::to_string(i)) != 1;
+      }
+    // The ledger balances: every level paid 500, every item owned cost 7, and the items
+    // counted are the items there.
+    const int owned = p.getInt("owned");
+    if (round == kills - 1) {
+      int present = 0;
+      for (int r = 0; r <= round; ++r)
+        for (int i = 0; i <= acked[std::size_t(r)] + 1; i += 2)
+          present += p.getInt("r" + std::to_string(r) + "-buy" + std::to_string(i)) == 1;
+      halfSaved += present != owned;
+    }
+    const int unlocked = p.getInt("UnlockedLevels");
+    checked += 2;
+    lost += unlocked < levelsAcked;
+    halfSaved += p.getInt("cash") != 500 * unlocked - 7 * owned;
+    // A round's unacknowledged pair may have landed: count it so later rounds balance.
+    levelsAcked = std::max(levelsAcked, unlocked);
+    if (lost || halfSaved) break;
+  }
+  ::testing::Test::RecordProperty("kills", kills);
+  std::printf("store kill test: %d kills, %zu values checked, %zu lost, %zu half-saved\n", kills, checked, lost, halfSaved);
+  EXPECT_EQ(lost, 0u);
+  EXPECT_EQ(halfSaved, 0u);
+  EXPECT_TRUE(asideFiles().empty());
+  EXPECT_TRUE(errorsSince(since).empty());
+  p.resetForTests();
+  fs::remove_all(folder);
+}

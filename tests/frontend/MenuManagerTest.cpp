@@ -186,6 +186,16 @@ TEST_F(MenuTest, TheWalletHoldsAtTheEndsOfItsRangeAndNeverGoesBelowZero) {
   EXPECT_EQ(pref(PrefKeys::Cash), std::numeric_limits<int>::max());
 }
 
+TEST_F(MenuTest, ANegativeStoredWalletShowsZeroAndIsMendedWithALine) {
+  engine::Prefs::instance().setInt(PrefKeys::GiveCash1, 1);
+  engine::Prefs::instance().setInt(PrefKeys::Cash, -300);
+  const std::size_t since = engine::Log::nextSerial();
+  MenuManager& m = load();
+  EXPECT_EQ(pref(PrefKeys::Cash), 0);
+  EXPECT_EQ(m.CustomizeCashTxt->text, "0");
+  EXPECT_EQ(logCount("stored \"cash\" = -300 is below 0", since), 1);
+}
+
 TEST_F(MenuTest, TheSwitchesTurnOffOnlyFromFullVolume) {
   struct Case {
     float stored;

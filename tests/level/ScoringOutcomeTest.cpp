@@ -1,7 +1,9 @@
 #include <gmock/gmock.h>
 
 #include <climits>
+#include <filesystem>
 
+#include "../TempFolder.h"
 #include "SalonFixture.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/Collider.h"
@@ -209,6 +211,31 @@ TEST_F(SalonTest, CompletionUnlocksOnlyTheHighestLevelAndCapsAtTheLast) {
     gm.LevelCompleted();
     EXPECT_EQ(pref(PrefKeys::UnlockedLevels), c.expected) << c.selected << "/" << c.unlocked;
   }
+}
+
+TEST_F(SalonTest, TheUnlockAndThePayOfACompletedLevelReachTheDiskInOneTransaction) {
+  const std::filesystem::path folder = uniqueTempFolder("salon-saves");
+  std::filesystem::create_directories(folder);
+  engine::Prefs& store = engine::Prefs::instance();
+  GameManager& gm = load(kCut);
+  ASSERT_TRUE(store.open((folder / "prefs.db").string()));
+  // The last level: unlock, cap and pay are three saves that must land as one.
+  store.setInt(PrefKeys::SelectedLevel, 19);
+  store.setInt(PrefKeys::UnlockedLevels, 19);
+  store.setInt(PrefKeys::Cash, 100);
+  std::size_t before = store.commits();
+  gm.LevelCompleted();
+  EXPECT_EQ(store.commits(), before + 1);
+  EXPECT_EQ(store.pendingCount(), 0u);
+  EXPECT_EQ(pref(PrefKeys::UnlockedLevels), 19);
+  EXPECT_EQ(pref(PrefKeys::Cash), 600);
+  // The next level after the last: the step and its wrap.
+  before = store.commits();
+  gm.NextLevel();
+  EXPECT_EQ(store.commits(), before + 1);
+  EXPECT_EQ(pref(PrefKeys::SelectedLevel), 0);
+  store.resetForTests();
+  std::filesystem::remove_all(folder);
 }
 
 TEST_F(SalonTest, NextLevelWrapsAfterTheLastAndLeavesATrialForTheMenu) {

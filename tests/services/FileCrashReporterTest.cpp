@@ -81,7 +81,7 @@ TEST_F(CrashFolder, EveryFatalFaultLeavesAReportWithTheLatestBreadcrumbs) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    for (const auto& old : fs::directory_iterator(dir)) fs::remove(old.path());
+    for (const auto& old : fs::directory_iterator(dir)) fs::remove_all(old.path());
     EXPECT_EQ(crashChild(c.collecting, c.crash), c.signal) << "the process still dies of its fault";
     const std::string report = onlyReport();
     EXPECT_EQ(report.rfind(c.fault, 0), 0u) << report.substr(0, 200);
@@ -108,6 +108,30 @@ TEST_F(CrashFolder, TheNextStartKeepsTheReportAndSaysWhereItIs) {
       EXPECT_NE(line.text.find(reports[0]), std::string::npos) << line.text;
     }
   EXPECT_EQ(lines, 1u);
+}
+
+TEST_F(CrashFolder, ReportsGoInTheirOwnFolderAndOnlyTheReportersNamesAreReports) {
+  FileCrashReporter reporter(dir.string());
+  const fs::path path(reporter.reportPath());
+  EXPECT_EQ(path.parent_path(), dir / "crash");
+  EXPECT_TRUE(FileCrashReporter::isReportName(path.filename().string())) << path;
+  struct Case {
+    const char* name;
+    bool report;
+  };
+  for (const Case c : {Case{"crash-20261231-235959-42.txt", true}, Case{"crash-20261231-235959-1234567.txt", true},
+                       Case{"crash-course-notes.txt", false}, Case{"crash-my essay.txt", false},
+                       Case{"crash-20261231-235959-.txt", false}, Case{"crash-2026123-235959-42.txt", false},
+                       Case{"crash-20261231-235959-42.txt.bak", false}, Case{"crash-1700000000-42.txt", false},
+                       Case{"Crash-20261231-235959-42.txt", false}})
+    EXPECT_EQ(FileCrashReporter::isReportName(c.name), c.report) << c.name;
+  // A folder with a report's name, or a look-alike file, is no report.
+  fs::create_directory(dir / "crash" / "crash-20260101-000000-7.txt");
+  std::ofstream(dir / "crash" / "crash-notes.txt") << "mine";
+  std::ofstream(dir / "crash" / "crash-20260101-000000-8.txt") << "Fatal signal SIGSEGV (11)\n";
+  const auto reports = FileCrashReporter::reportsIn(dir.string());
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(fs::path(reports[0]).filename(), "crash-20260101-000000-8.txt");
 }
 
 TEST_F(CrashFolder, TheRingKeepsTheLatestLinesCutToSize) {

@@ -3,13 +3,18 @@
 #include <poll.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <vector>
 
 #include "../TempFolder.h"
+#include "platform/engine/Log.h"
 #include "platform/services/SqliteAnalytics.h"
 
 using namespace services;
@@ -99,16 +104,70 @@ TEST_F(AnalyticsFolder, EventsOfEarlierRunsStayAndADamagedDatabaseIsSetAside) {
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].session, "run-1");
   }
-  fs::remove(db + "-wal");
-  fs::remove(db + "-shm");
-  std::ofstream(db, std::ios::trunc) << "this is not a database, just damage from a bad disk";
-  SqliteAnalytics third(db, "run-3", settings());
-  EXPECT_TRUE(third.isOpen());
-  third.logEvent("user_clicked_ad");
-  const auto events = third.eventsAfter(0);
-  ASSERT_EQ(events.size(), 1u);
-  EXPECT_EQ(events[0].session, "run-3");
-  EXPECT_TRUE(fs::exists(db + ".damaged"));
+  // Damaged twice: each damaged file is kept, the earlier one never overwritten.
+  for (const char* damage : {"this is not a database, just damage from a bad disk", "and neither is this"}) {
+    fs::remove(db + "-wal");
+    fs::remove(db + "-shm");
+    std::ofstream(db, std::ios::trunc) << damage;
+    SqliteAnalytics third(db, "run-3", settings());
+    EXPECT_TRUE(third.isOpen());
+    third.logEvent("user_clicked_ad");
+    const auto events = third.eventsAfter(0);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].session, "run-3");
+  }
+  std::vector<std::string> aside;
+  for (const auto& entry : fs::directory_iterator(dir))
+    if (entry.path().filename().string().starts_with("analytics.db.damaged-")) {
+      std::ifstream in(entry.path());
+      aside.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+  std::sort(aside.begin(), aside.end());
+  EXPECT_EQ(aside, (std::vector<std::string>{"and neither is this", "this is not a database, just damage from a bad disk"}));
+}
+
+TEST_F(AnalyticsFolder, ADiskThatTakesNoMoreKeepsTheRunsEventsInMemoryAndTheFileWhole) {
+  {
+    SqliteAnalytics first(db, "run-1", settings());
+    first.logEvent("LevelProgression", "LevelCompleted", "Level0");
+  }
+  const std::size_t before = fs::file_size(db);
+  // A child whose files cannot grow at all: the full disk, as the process sees it.
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit none{0, 0};
+    setrlimit(RLIMIT_FSIZE, &none);
+    engine::Log::setEcho(false);
+    const std::size_t since = engine::Log::nextSerial();
+    SqliteAnalytics::Settings s = settings();
+    s.maxInMemory = 3;
+    {
+      SqliteAnalytics full(db, "run-2", s);
+      for (int i = 0; i < 5; ++i) full.logEvent("LevelProgression", "LevelStarted", "Level" + std::to_string(i));
+      const auto events = full.eventsAfter(0);
+      // This run's newest three, after the earlier run's event when the file can still be
+      // read (a write-ahead log's shared memory cannot be made on such a disk).
+      if (!full.inMemory()) _exit(10);
+      if (events.size() < 3 || events.size() > 4 || events[events.size() - 3].session != "run-2") _exit(11);
+      if (events.size() == 4 && (events[0].session != "run-1" || events[1].id <= events[0].id)) _exit(12);
+      if (full.lastId() != events.back().id) _exit(13);
+      if (std::get<std::string>(events.back().parameters[0].value) != "Level4") _exit(16);
+    }
+    if (!engine::Log::contains("this run's events are kept in memory (the newest 3)", since)) _exit(14);
+    if (!engine::Log::contains("the oldest are let go", since)) _exit(15);
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  // The healthy file was neither set aside nor touched.
+  EXPECT_EQ(fs::file_size(db), before);
+  for (const auto& entry : fs::directory_iterator(dir))
+    EXPECT_FALSE(entry.path().filename().string().starts_with("analytics.db.damaged")) << entry.path();
+  EXPECT_EQ(countRows(db), 1);
 }
 
 TEST_F(AnalyticsFolder, AKilledProcessKeepsItsEventsWithoutAFlushAndTheDatabaseStaysWhole) {

@@ -434,24 +434,38 @@ pref get nothing
 
 TEST_F(SimRunnerTest, FreshStartRemovesOnlyWhatTheGameWrote) {
   play("pref set cash int 500\n");
-  // The game's own files beside a player's file and folder.
-  for (const char* name : {"StartTimeLog.txt", "salon.log.1", "prefs.db.damaged-20260101-120000", "crash-1700000000-42.txt",
-                           "notes.txt"})
-    std::ofstream(dataDir / name) << "written before";
+  // The game's own files, by their exact names, beside a player's look-alikes.
+  const std::vector<std::string> ours = {"StartTimeLog.txt", "salon.log.1", "prefs.db.damaged-20260101-120000",
+                                         "prefs.db.bad-rows-20260101-120000-2", "analytics.db.damaged-20260101-120000-wal",
+                                         "analytics.db.damaged", "crash-1700000000-42.txt", "crash/crash-20260101-120000-42.txt"};
+  const std::vector<std::string> theirs = {"notes.txt", "crash-course-notes.txt", "crash-my essay.txt",
+                                           "prefs.db.damaged-keep-me", "analytics.db.backup", "salon.log.old"};
+  fs::create_directory(dataDir / "crash");
+  for (const std::string& name : ours) std::ofstream(dataDir / name) << "written before";
+  for (const std::string& name : theirs) std::ofstream(dataDir / name) << "a player's own";
   fs::create_directory(dataDir / "photos");
   std::ofstream(dataDir / "photos" / "prefs.db") << "a player's own";
+  fs::create_directory(dataDir / "crash-dir.txt");
+  fs::create_directory(dataDir / "salon.log.1.d");
   newProcess();
   const std::size_t since = engine::Log::nextSerial();
   const Played p = play("expect pref cash absent\n", {"--fresh"});
   EXPECT_EQ(p.code, 0) << p.out << p.err;
-  EXPECT_TRUE(engine::Log::contains("kept what the game did not write: notes.txt, photos", since) ||
-              engine::Log::contains("kept what the game did not write: photos, notes.txt", since));
-  for (const char* gone : {"StartTimeLog.txt", "salon.log.1", "prefs.db.damaged-20260101-120000", "crash-1700000000-42.txt"})
-    EXPECT_FALSE(fs::exists(dataDir / gone)) << gone;
-  EXPECT_TRUE(fs::exists(dataDir / "notes.txt"));
+  EXPECT_TRUE(engine::Log::contains("kept what the game did not write: ", since));
+  for (const std::string& gone : ours) EXPECT_FALSE(fs::exists(dataDir / gone)) << gone;
+  for (const std::string& kept : theirs) EXPECT_TRUE(fs::exists(dataDir / kept)) << kept;
+  EXPECT_TRUE(fs::is_directory(dataDir / "crash-dir.txt"));
   EXPECT_TRUE(fs::exists(dataDir / "photos" / "prefs.db"));
   EXPECT_TRUE(fs::exists(dataDir / "prefs.db"));
   EXPECT_TRUE(fs::exists(dataDir / "salon.log"));
+
+  // A crash folder holding a player's file keeps it, and the folder; the reports go.
+  std::ofstream(dataDir / "crash" / "crash-20260101-120000-43.txt") << "a report";
+  std::ofstream(dataDir / "crash" / "mine.txt") << "a player's own";
+  newProcess();
+  EXPECT_EQ(play("quit\n", {"--fresh"}).code, 0);
+  EXPECT_FALSE(fs::exists(dataDir / "crash" / "crash-20260101-120000-43.txt"));
+  EXPECT_TRUE(fs::exists(dataDir / "crash" / "mine.txt"));
 }
 
 TEST_F(SimRunnerTest, ExpectLogLooksOnlySinceThePreviousCheck) {

@@ -10,7 +10,10 @@
 #include <limits>
 #include <system_error>
 
+#include <unistd.h>
+
 #include "platform/engine/Log.h"
+#include "platform/engine/SetAside.h"
 
 namespace engine {
 namespace {
@@ -62,23 +65,6 @@ std::string columnText(sqlite3_stmt* stmt, int col) {
   return text ? std::string(text, static_cast<std::size_t>(bytes)) : std::string();
 }
 
-// Free name next to `path` for setting a damaged store aside, stamped with local time.
-std::string asidePath(const std::string& path) {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char stamp[32] = {};
-  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-  const std::string base = path + ".damaged-" + stamp;
-  std::error_code ec;
-  std::string candidate = base;
-  for (int counter = 1; std::filesystem::exists(candidate, ec) ||
-                        std::filesystem::exists(candidate + "-wal", ec);
-       ++counter)
-    candidate = base + "-" + std::to_string(counter);
-  return candidate;
-}
-
 // Moves a side file (`-wal`, `-journal`) along with its store so it never replays into a
 // fresh one; removes it when it cannot be moved.
 void moveSideFile(const std::string& from, const std::string& to) {
@@ -86,6 +72,26 @@ void moveSideFile(const std::string& from, const std::string& to) {
   if (!std::filesystem::exists(from, ec)) return;
   std::filesystem::rename(from, to, ec);
   if (ec) std::filesystem::remove(from, ec);
+}
+
+// True when the folder holding `path` and the file itself let this process write.
+bool writableHere(const std::string& path) {
+  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  return ::access(path.c_str(), W_OK) == 0 && ::access(folder.empty() ? "." : folder.c_str(), W_OK) == 0;
+}
+
+// The first few keys of a list, quoted, for a log line; bytes that are not printable show as '?'.
+std::string quoted(const std::vector<std::string>& keys) {
+  constexpr std::size_t kShown = 5;
+  std::string out;
+  for (std::size_t i = 0; i < keys.size() && i < kShown; ++i) {
+    std::string key = keys[i];
+    for (char& c : key)
+      if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+    out += (i ? ", '" : "'") + key + "'";
+  }
+  if (keys.size() > kShown) out += " and " + std::to_string(keys.size() - kShown) + " more";
+  return out;
 }
 
 }  // namespace
@@ -167,6 +173,10 @@ bool Prefs::hasKey(std::string_view key) const {
 
 void Prefs::save() {
   std::lock_guard lock(mutex_);
+  if (groupDepth_ > 0) {
+    saveDeferred_ = true;
+    return;
+  }
   saveLocked();
 }
 
@@ -177,8 +187,31 @@ std::size_t Prefs::pendingCount() const {
   return pendingList_.size();
 }
 
+std::size_t Prefs::commits() const {
+  std::lock_guard lock(mutex_);
+  return commits_;
+}
+
+void Prefs::beginGroup() {
+  std::lock_guard lock(mutex_);
+  ++groupDepth_;
+}
+
+void Prefs::endGroup() {
+  std::lock_guard lock(mutex_);
+  if (groupDepth_ > 0) --groupDepth_;
+  if (groupDepth_ > 0 || !saveDeferred_) return;
+  saveDeferred_ = false;
+  saveLocked();
+}
+
+Prefs::Load::~Load() {
+  for (sqlite3_value* v : badValues) sqlite3_value_free(v);
+}
+
 void Prefs::resetForTests() {
   std::lock_guard lock(mutex_);
+  saveDeferred_ = false;
   detach();
   pendingList_.clear();
   values_.clear();
@@ -195,23 +228,39 @@ Prefs::Entry& Prefs::writable(std::string_view key) {
 }
 
 bool Prefs::openLocked(const std::string& path) {
-  std::vector<std::pair<std::string, Entry>> rows;
+  Load load;
   std::string why;
   bool damaged = false;
   // Values from a previous file go; writes not yet saved anywhere stay and win.
-  const auto take = [&] {
+  const auto take = [&](bool asPending) {
     for (auto it = values_.begin(); it != values_.end();)
       it = it->second.pending ? std::next(it) : values_.erase(it);
-    for (auto& [key, entry] : rows) values_.try_emplace(std::move(key), std::move(entry));
+    for (auto& [key, entry] : load.rows) {
+      const auto [it, added] = values_.try_emplace(std::move(key), std::move(entry));
+      if (added && asPending) {
+        it->second.pending = true;
+        pendingList_.push_back(&*it);
+      }
+    }
   };
-  if (!attach(path, rows, why, damaged)) {
+  std::error_code ec;
+  const std::filesystem::file_status status = std::filesystem::status(path, ec);
+  if (std::filesystem::is_regular_file(status) && std::filesystem::file_size(path, ec) == 0 && !ec)
+    Log::info("Prefs: store " + path + " is empty (0 bytes); starting a fresh store");
+  // A pipe or a device in the store's place would hang or feed the reader without end.
+  const bool foreign = std::filesystem::exists(status) && !std::filesystem::is_regular_file(status);
+  if (foreign) {
+    why = "not a regular file";
+    damaged = true;
+  }
+  if (foreign || !attach(path, load, why, damaged)) {
     if (!damaged) {
       // A store that cannot be written (a read-only folder or file) still shows what it saved.
-      rows.clear();
+      Load shown;
       std::string readWhy;
-      std::error_code ec;
-      if (std::filesystem::exists(path, ec) && readOnly(path, rows, readWhy)) {
-        take();
+      if (std::filesystem::exists(path, ec) && readOnly(path, shown, readWhy)) {
+        load.rows = std::move(shown.rows);
+        take(false);
         Log::error("Prefs: store " + path + " cannot be written (" + why +
                    "); saved progress is shown, but progress will not be saved");
         return false;
@@ -219,31 +268,85 @@ bool Prefs::openLocked(const std::string& path) {
       Log::error("Prefs: cannot open store " + path + ": " + why + "; keeping values in memory");
       return false;
     }
-    const std::string aside = asidePath(path);
-    std::error_code ec;
+    const std::string aside = SetAside::freePath(path, "damaged");
     std::filesystem::rename(path, aside, ec);
     if (ec) {
       Log::error("Prefs: store " + path + " is damaged (" + why + ") and could not be moved to " +
                  aside + ": " + ec.message() + "; keeping values in memory");
+      if (load.unwritable) take(false);
       return false;
     }
     moveSideFile(path + "-wal", aside + "-wal");
     moveSideFile(path + "-journal", aside + "-journal");
     std::filesystem::remove(path + "-shm", ec);
-    Log::error("Prefs: store " + path + " was damaged (" + why + "); moved it to " + aside +
-               " and started a fresh store");
-    rows.clear();
-    if (!attach(path, rows, why, damaged)) {
-      Log::error("Prefs: cannot create a fresh store " + path + ": " + why +
-                 "; keeping values in memory");
+    // A file that opens but refuses writes still reads: its values move into the fresh store.
+    Load kept;
+    std::swap(kept.rows, load.rows);
+    const bool carry = load.unwritable;
+    const std::string lead = "Prefs: store " + path + (carry ? " cannot be written (" : " was damaged (") + why +
+                             "); moved it to " + aside;
+    Load fresh;
+    if (!attach(path, fresh, why, damaged)) {
+      Log::error(lead + ", but cannot create a fresh store: " + why + "; keeping values in memory");
+      if (carry) {
+        load.rows = std::move(kept.rows);
+        take(false);
+      }
       return false;
     }
+    if (carry) {
+      Log::error(lead + " and copied its " + std::to_string(kept.rows.size()) + " values into a fresh store");
+      load.rows = std::move(kept.rows);
+      take(true);
+      saveLocked();
+      return true;
+    }
+    Log::error(lead + " and started a fresh store");
+    load.rows = std::move(fresh.rows);
+    load.badKeys.clear();
   }
-  take();
+  if (!load.badKeys.empty()) mendBadRows(load);
+  take(false);
   return true;
 }
 
-bool Prefs::readOnly(const std::string& path, Rows& rows, std::string& why) {
+void Prefs::mendBadRows(Load& load) {
+  const std::size_t good = load.rows.size();
+  const std::string lead = "Prefs: store " + path_ + " holds " + std::to_string(load.badKeys.size()) +
+                           " values that cannot be read (" + quoted(load.badKeys) + "); skipped them, kept the other " +
+                           std::to_string(good);
+  const std::string& copy = load.badCopy;
+  if (!load.copyError.empty()) {
+    Log::error(lead + "; could not keep a copy at " + copy + " (" + load.copyError + "), so the file is left as it is");
+    return;
+  }
+  sqlite3_stmt* del = nullptr;
+  int rc = sqlite3_step(beginStmt_);
+  sqlite3_reset(beginStmt_);
+  if (rc == SQLITE_DONE) rc = sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE typeof(key) = typeof(?1) AND CAST(key AS BLOB) IS CAST(?1 AS BLOB)", -1, &del, nullptr);
+  for (std::size_t i = 0; rc == SQLITE_OK && i < load.badValues.size(); ++i) {
+    sqlite3_bind_value(del, 1, load.badValues[i]);
+    rc = sqlite3_step(del) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(db_);
+    sqlite3_reset(del);
+  }
+  sqlite3_finalize(del);
+  if (rc == SQLITE_OK) {
+    rc = sqlite3_step(commitStmt_) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(db_);
+    sqlite3_reset(commitStmt_);
+  }
+  if (rc != SQLITE_OK) {
+    if (!sqlite3_get_autocommit(db_)) {
+      sqlite3_step(rollbackStmt_);
+      sqlite3_reset(rollbackStmt_);
+    }
+    Log::error(lead + " and a copy of the file at " + copy + "; removing them from the store failed: " +
+               sqlite3_errstr(rc));
+    return;
+  }
+  Log::error(lead + " and a copy of the file at " + copy);
+}
+
+bool Prefs::readOnly(const std::string& path, Load& load, std::string& why) {
   // As an address: characters that start a query or fragment, and the escape itself, escaped.
   std::string uri = "file:";
   for (const char c : path) {
@@ -261,17 +364,19 @@ bool Prefs::readOnly(const std::string& path, Rows& rows, std::string& why) {
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2((uri + mode).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
     bool damaged = false, fresh = false;
-    rows.clear();
-    const bool ok = rc == SQLITE_OK && readRows(db, rows, why, damaged, fresh);
+    Load attempt;
+    const bool ok = rc == SQLITE_OK && readRows(db, attempt, why, damaged, fresh);
     if (rc != SQLITE_OK) why = std::string("open failed: ") + sqlite3_errstr(rc);
     sqlite3_close_v2(db);
-    if (ok) return true;
+    if (ok) {
+      load.rows = std::move(attempt.rows);
+      return true;
+    }
   }
-  rows.clear();
   return false;
 }
 
-bool Prefs::readRows(sqlite3* db, Rows& rows, std::string& why, bool& damaged, bool& fresh) {
+bool Prefs::readRows(sqlite3* db, Load& load, std::string& why, bool& damaged, bool& fresh) {
   // Records an SQLite failure and reports it.
   const auto fail = [&](int code, const std::string& what) {
     why = what + ": " + sqlite3_errstr(code);
@@ -331,9 +436,10 @@ bool Prefs::readRows(sqlite3* db, Rows& rows, std::string& why, bool& damaged, b
     if (rc != SQLITE_OK) return fail(rc, "load failed");
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
       Entry entry;
-      const int kind = sqlite3_column_int(stmt, 1);
+      // Types first: reading a column as another type may convert it.
+      bool valid = sqlite3_column_type(stmt, 0) == SQLITE_TEXT && sqlite3_column_type(stmt, 1) == SQLITE_INTEGER;
       const int type = sqlite3_column_type(stmt, 2);
-      bool valid = sqlite3_column_type(stmt, 0) == SQLITE_TEXT;
+      const sqlite3_int64 kind = sqlite3_column_int64(stmt, 1);
       if (kind == int(Kind::Int) && type == SQLITE_INTEGER) {
         const sqlite3_int64 v = sqlite3_column_int64(stmt, 2);
         valid = valid && v >= std::numeric_limits<int>::min() &&
@@ -353,11 +459,13 @@ bool Prefs::readRows(sqlite3* db, Rows& rows, std::string& why, bool& damaged, b
         valid = false;
       }
       if (!valid) {
-        const std::string key = columnText(stmt, 0);
-        sqlite3_finalize(stmt);
-        return reject("bad row for key '" + key + "'");
+        // One unreadable value costs only itself: the rest of the progress loads.
+        // The key as stored, taken before reading it as text converts it.
+        load.badValues.push_back(sqlite3_value_dup(sqlite3_column_value(stmt, 0)));
+        load.badKeys.push_back(columnText(stmt, 0));
+        continue;
       }
-      rows.emplace_back(columnText(stmt, 0), std::move(entry));
+      load.rows.emplace_back(columnText(stmt, 0), std::move(entry));
     }
     sqlite3_finalize(stmt);
     if (rc != SQLITE_DONE) return fail(rc, "load failed");
@@ -366,8 +474,7 @@ bool Prefs::readRows(sqlite3* db, Rows& rows, std::string& why, bool& damaged, b
   return true;
 }
 
-bool Prefs::attach(const std::string& path, std::vector<std::pair<std::string, Entry>>& rows,
-                   std::string& why, bool& damaged) {
+bool Prefs::attach(const std::string& path, Load& load, std::string& why, bool& damaged) {
   damaged = false;
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
@@ -383,9 +490,27 @@ bool Prefs::attach(const std::string& path, std::vector<std::pair<std::string, E
   sqlite3_busy_timeout(db, kBusyTimeoutMs);
   sqlite3_extended_result_codes(db, 1);
   bool fresh = false;
-  if (!readRows(db, rows, why, damaged, fresh)) {
+  if (!readRows(db, load, why, damaged, fresh)) {
     sqlite3_close_v2(db);
     return false;
+  }
+  if (sqlite3_db_readonly(db, "main") == 1) {
+    // Where the folder and the file let us write, the file itself refuses (its header says
+    // a later format): every save would fail, so it is set aside like a damaged one.
+    load.unwritable = writableHere(path);
+    why = load.unwritable ? "it opens read-only though its folder and file are writable" : "read-only file";
+    damaged = load.unwritable;
+    sqlite3_close_v2(db);
+    return false;
+  }
+  if (!load.badKeys.empty()) {
+    // The file as it was, with its write-ahead log, before anything is written to it.
+    load.badCopy = SetAside::freePath(path, "bad-rows");
+    std::error_code ec;
+    std::filesystem::copy_file(path, load.badCopy, ec);
+    if (!ec && std::filesystem::exists(path + "-wal", ec))
+      std::filesystem::copy_file(path + "-wal", load.badCopy + "-wal", ec);
+    if (ec) load.copyError = ec.message();
   }
 
   // Durability: a commit that returned survives a killed process (and power loss).
@@ -498,6 +623,7 @@ void Prefs::saveLocked() {
     return;
   }
   schemaPending_ = false;
+  ++commits_;
   for (Node* node : pendingList_) node->second.pending = false;
   pendingList_.clear();
 }

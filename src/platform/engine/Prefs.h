@@ -11,13 +11,18 @@
 
 struct sqlite3;
 struct sqlite3_stmt;
+struct sqlite3_value;
 
 namespace engine {
 
+class PrefsGroup;
+
 // The game's persistent key-value store: one int, float or text value per case-sensitive
 // key. Every key lives in memory; writes stay pending until save(), flush() or close(),
-// which commit them all in one SQLite transaction. Without an open file it works in
-// memory only. Errors are logged, never thrown.
+// which commit them all in one SQLite transaction. While a PrefsGroup is held, saves wait
+// for its end, so changes that belong together (a price paid and the item it bought) reach
+// the disk together or not at all. Without an open file it works in memory only. Errors are
+// logged, never thrown.
 class Prefs {
 public:
   // The process-wide store.
@@ -58,11 +63,15 @@ public:
   void flush();
   // Number of keys written since the last successful save.
   std::size_t pendingCount() const;
+  // Transactions committed to a file since the process started.
+  std::size_t commits() const;
 
   // Drops every value and pending write and closes without saving, like a new process.
   void resetForTests();
 
 private:
+  friend class PrefsGroup;
+
   enum class Kind : std::uint8_t { Int = 0, Float = 1, Text = 2 };
 
   // One stored value; only the field matching `kind` is meaningful.
@@ -87,6 +96,21 @@ private:
   using Node = Map::value_type;
   using Rows = std::vector<std::pair<std::string, Entry>>;
 
+  // What opening a file found in it.
+  struct Load {
+    Rows rows{};                             // every good row
+    std::vector<std::string> badKeys{};      // keys of rows that cannot be read, as text
+    std::vector<sqlite3_value*> badValues{};  // the same keys as stored, to delete them by
+    bool unwritable = false;                 // the file opens but refuses every write
+    std::string badCopy{};                   // copy of the file kept before bad rows go
+    std::string copyError{};                 // why that copy could not be made
+    Load() = default;
+    // Frees the kept keys.
+    ~Load();
+    Load(const Load&) = delete;
+    Load& operator=(const Load&) = delete;
+  };
+
   // Empty, in-memory store.
   Prefs();
   // Flushes and closes at process exit.
@@ -94,18 +118,24 @@ private:
 
   // Entry for `key`, created when missing and queued as pending.
   Entry& writable(std::string_view key);
+  // A group begins: saves wait for the outermost group's end.
+  void beginGroup();
+  // A group ends: the outermost one commits what its saves asked for, in one transaction.
+  void endGroup();
   // Opens `path` and checks it; on damage, sets it aside and makes a fresh one.
   bool openLocked(const std::string& path);
   // Connects to `path`, configures it and loads its rows; false on failure with `why` set
   // and `damaged` telling whether the file itself is bad.
-  bool attach(const std::string& path, std::vector<std::pair<std::string, Entry>>& rows,
-              std::string& why, bool& damaged);
-  // Checks an open connection's file and loads its rows; false with `why` set and `damaged`
-  // telling whether the file itself is bad. `fresh` says the file holds nothing yet.
-  static bool readRows(sqlite3* db, Rows& rows, std::string& why, bool& damaged, bool& fresh);
+  bool attach(const std::string& path, Load& load, std::string& why, bool& damaged);
+  // Removes the open store's unreadable rows once a copy of the file is kept, with one line.
+  void mendBadRows(Load& load);
+  // Checks an open connection's file and loads its rows, skipping unreadable ones; false
+  // with `why` set and `damaged` telling whether the file itself is bad. `fresh` says the
+  // file holds nothing yet.
+  static bool readRows(sqlite3* db, Load& load, std::string& why, bool& damaged, bool& fresh);
   // Reads the rows of a store that cannot be written (a read-only folder or file), without
   // creating any side file; false when even that fails.
-  static bool readOnly(const std::string& path, Rows& rows, std::string& why);
+  static bool readOnly(const std::string& path, Load& load, std::string& why);
   // Switches `db` to the write-ahead log; SQLITE_ROW unless it failed.
   static int useWriteAheadLog(sqlite3* db);
   // Prepares the transaction statements, and the upsert once the table exists; the result code.
@@ -129,6 +159,9 @@ private:
   sqlite3_stmt* rollbackStmt_ = nullptr;  // ROLLBACK
   sqlite3_stmt* upsertStmt_ = nullptr;    // insert or update one key
   bool schemaPending_ = false;            // a new store whose table the first save makes
+  int groupDepth_ = 0;                    // groups held now; saves wait while above 0
+  bool saveDeferred_ = false;             // a save was asked for inside the groups held
+  std::size_t commits_ = 0;               // transactions committed since the process started
 };
 
 }  // namespace engine

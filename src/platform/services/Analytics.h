@@ -43,6 +43,8 @@ public:
   virtual void flush() = 0;
   // Every event with an id above `afterId`, oldest first (flushes first).
   virtual std::vector<LoggedEvent> eventsAfter(std::int64_t afterId) = 0;
+  // The id of the newest event logged so far, 0 for none (flushes first), without reading them.
+  virtual std::int64_t lastId() = 0;
 
   // The process's service (an in-memory one until a front end installs another).
   static Analytics& instance();

@@ -129,16 +129,22 @@ void onTerminate() {
 }  // namespace
 
 FileCrashReporter::FileCrashReporter(const std::string& folder) {
+  const fs::path reports = fs::path(folder) / kFolder;
   const std::vector<std::string> earlier = reportsIn(folder);
   if (!earlier.empty()) {
     engine::Log::error(earlier.size() == 1
                            ? "CrashReporter: a crash report of an earlier run is kept at " + earlier.back()
                            : "CrashReporter: " + std::to_string(earlier.size()) + " crash reports of earlier runs are kept in " +
-                                 folder + "; the latest is " + earlier.back());
+                                 reports.string() + "; the latest is " + earlier.back());
   }
   std::error_code ec;
-  fs::create_directories(folder, ec);
-  reportPath_ = (fs::path(folder) / ("crash-" + std::to_string(std::time(nullptr)) + "-" + std::to_string(::getpid()) + ".txt")).string();
+  fs::create_directories(reports, ec);
+  const std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char stamp[32] = {};
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &utc);
+  reportPath_ = (reports / ("crash-" + std::string(stamp) + "-" + std::to_string(::getpid()) + ".txt")).string();
 
   const FileCrashReporter* none = nullptr;
   if (!g_reporter.compare_exchange_strong(none, this)) {
@@ -192,9 +198,9 @@ std::vector<std::string> FileCrashReporter::recent() const {
 std::vector<std::string> FileCrashReporter::reportsIn(const std::string& folder) {
   std::vector<std::pair<fs::file_time_type, std::string>> found;
   std::error_code ec;
-  for (const fs::directory_entry& entry : fs::directory_iterator(folder, ec)) {
-    const std::string name = entry.path().filename().string();
-    if (!name.starts_with("crash-") || !name.ends_with(".txt")) continue;
+  for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(folder) / kFolder, ec)) {
+    std::error_code typeError;
+    if (!isReportName(entry.path().filename().string()) || !entry.is_regular_file(typeError)) continue;
     std::error_code timeError;
     found.emplace_back(entry.last_write_time(timeError), entry.path().string());
   }
@@ -202,6 +208,24 @@ std::vector<std::string> FileCrashReporter::reportsIn(const std::string& folder)
   std::vector<std::string> paths;
   for (auto& [time, path] : found) paths.push_back(std::move(path));
   return paths;
+}
+
+bool FileCrashReporter::isReportName(std::string_view name) {
+  // Consumes `n` digits (at least one when `n` is 0, then as many as there are).
+  const auto digits = [&name](std::size_t n) {
+    std::size_t i = 0;
+    while (i < name.size() && (n == 0 || i < n) && name[i] >= '0' && name[i] <= '9') ++i;
+    if (i == 0 || (n != 0 && i != n)) return false;
+    name.remove_prefix(i);
+    return true;
+  };
+  // Consumes `text`.
+  const auto take = [&name](std::string_view text) {
+    if (!name.starts_with(text)) return false;
+    name.remove_prefix(text.size());
+    return true;
+  };
+  return take("crash-") && digits(8) && take("-") && digits(6) && take("-") && digits(0) && take(".txt") && name.empty();
 }
 
 void FileCrashReporter::writeReport(const char* fault) const {

@@ -2,6 +2,7 @@
 #include <atomic>
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/services/CrashReporter.h"
@@ -18,8 +19,10 @@ public:
   static constexpr std::size_t kLines = 256;      // breadcrumbs kept
   static constexpr std::size_t kLineBytes = 160;  // longest breadcrumb kept; longer ones are cut
 
-  // Reports go to `folder`/crash-<start time>-<process id>.txt; logs a line when earlier
-  // reports are there. Installs the fault handlers.
+  static constexpr const char* kFolder = "crash";  // the reports' own folder inside the data folder
+
+  // Reports go to `folder`/crash/crash-YYYYMMDD-HHMMSS-<process id>.txt (the start time, UTC);
+  // logs a line when earlier reports are there. Installs the fault handlers.
   explicit FileCrashReporter(const std::string& folder);
   // Puts the handlers that were there before back.
   ~FileCrashReporter() override;
@@ -35,8 +38,11 @@ public:
 
   // The file this run's report would be written to.
   const std::string& reportPath() const { return reportPath_; }
-  // Reports of earlier runs in `folder`, oldest first.
+  // Reports of earlier runs in `folder`'s crash folder, oldest first: only files whose
+  // names the reporter makes.
   static std::vector<std::string> reportsIn(const std::string& folder);
+  // True for a name the reporter gives a report: "crash-YYYYMMDD-HHMMSS-PID.txt".
+  static bool isReportName(std::string_view name);
 
   // Writes the report now, as the fault handlers do (async-signal-safe); `fault` is one line.
   void writeReport(const char* fault) const;

@@ -54,10 +54,37 @@ int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
   return t->cancel && t->cancel->load() ? 1 : 0;
 }
 
+// Scheme, host and port of an address, lower-cased, "" when it cannot be read.
+std::string origin(const std::string& url) {
+  CURLU* parts = curl_url();
+  std::string out;
+  if (parts && curl_url_set(parts, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
+    char* scheme = nullptr;
+    char* host = nullptr;
+    char* port = nullptr;
+    if (curl_url_get(parts, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+        curl_url_get(parts, CURLUPART_HOST, &host, 0) == CURLUE_OK &&
+        curl_url_get(parts, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK) {
+      out = std::string(scheme) + "://" + host + ":" + port;
+      for (char& c : out) c = char(std::tolower(static_cast<unsigned char>(c)));
+    }
+    curl_free(scheme);
+    curl_free(host);
+    curl_free(port);
+  }
+  curl_url_cleanup(parts);
+  return out;
+}
+
 }  // namespace
 
 bool HttpFetcher::isHttpUrl(const std::string& url) {
   return url.starts_with("http://") || url.starts_with("https://");
+}
+
+bool HttpFetcher::sameOrigin(const std::string& from, const std::string& to) {
+  const std::string a = origin(from);
+  return !a.empty() && a == origin(to);
 }
 
 HttpFetcher::Result HttpFetcher::get(const std::string& url, double connectSeconds, double totalSeconds,
@@ -79,11 +106,9 @@ HttpFetcher::Result HttpFetcher::get(const std::string& url, double connectSecon
   transfer.maxBytes = maxBytes;
   transfer.cancel = cancel;
   char errorText[CURL_ERROR_SIZE] = {};
-  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
   curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 3L);
+  // Redirects are followed here, one at a time, so each can be checked before it is taken.
+  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // worker threads: no alarm signals
   curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connectSeconds * 1000));
   curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(totalSeconds * 1000));
@@ -99,12 +124,34 @@ HttpFetcher::Result HttpFetcher::get(const std::string& url, double connectSecon
   for (const std::string& header : requestHeaders)
     if (curl_slist* more = curl_slist_append(sent, header.c_str())) sent = more;
   if (sent) curl_easy_setopt(curl, CURLOPT_HTTPHEADER, sent);
-  const CURLcode rc = curl_easy_perform(curl);
-  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.status);
+  std::string at = url;
+  std::string refused;  // where a redirect to another place led
+  CURLcode rc = CURLE_OK;
+  for (int hop = 0;; ++hop) {
+    transfer.body.clear();
+    curl_easy_setopt(curl, CURLOPT_URL, at.c_str());
+    rc = curl_easy_perform(curl);
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.status);
+    char* next = nullptr;
+    if (rc != CURLE_OK || result.status < 300 || result.status > 399 ||
+        curl_easy_getinfo(curl, CURLINFO_REDIRECT_URL, &next) != CURLE_OK || !next)
+      break;
+    if (!sameOrigin(url, next)) {
+      refused = next;
+      break;
+    }
+    if (hop == kMaxRedirects) {
+      rc = CURLE_TOO_MANY_REDIRECTS;
+      break;
+    }
+    at = next;
+  }
   curl_easy_cleanup(curl);
   curl_slist_free_all(sent);
   result.headers = std::move(transfer.headers);
-  if (transfer.tooLarge) {
+  if (!refused.empty()) {
+    result.error = "refused a redirect to another scheme, host or port: " + refused;
+  } else if (transfer.tooLarge) {
     result.error = "the answer is larger than " + std::to_string(maxBytes) + " bytes";
   } else if (rc != CURLE_OK) {
     result.error = errorText[0] ? errorText : curl_easy_strerror(rc);

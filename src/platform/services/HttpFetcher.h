@@ -20,13 +20,19 @@ public:
     std::map<std::string, std::string> headers;  // the final answer's headers, names in lower case
   };
 
+  static constexpr int kMaxRedirects = 3;  // redirects followed before giving up
+
   // Gets `url` (http:// or https:// only), giving up after `connectSeconds` to connect and
   // `totalSeconds` in all, on a body over `maxBytes`, or as soon as `cancel` turns true.
   // `requestHeaders` are sent as they are ("If-None-Match: \"abc\"").
+  // Redirects are followed only within the same scheme, host and port; any other is refused
+  // with an error naming where it led.
   static Result get(const std::string& url, double connectSeconds, double totalSeconds, std::size_t maxBytes,
                     const std::atomic<bool>* cancel = nullptr, const std::vector<std::string>& requestHeaders = {});
   // True for an address this fetcher will try.
   static bool isHttpUrl(const std::string& url);
+  // True when `to` has the scheme, host and port of `from` (a redirect that may be followed).
+  static bool sameOrigin(const std::string& from, const std::string& to);
 };
 
 }  // namespace services

@@ -8,6 +8,7 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/engine/JsonKeys.h"
 #include "platform/engine/Log.h"
 #include "platform/services/HttpFetcher.h"
 
@@ -305,7 +306,8 @@ void LocalRemoteConfig::readCache() {
   std::string text, why;
   RemoteValues::Map values;
   if (readFile(path, settings_.limits.maxBytes, text, why)) {
-    const nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
+    // A key written twice is refused like any other fault of the cache.
+    const nlohmann::json root = engine::JsonKeys::firstDuplicate(text) ? nlohmann::json() : nlohmann::json::parse(text, nullptr, false);
     const auto list = root.is_object() ? root.find("values") : root.end();
     if (list == root.end() || !list->is_object() || list->size() > settings_.limits.maxParameters) {
       why = "field \"values\" is missing, not an object or too large";

@@ -4,8 +4,12 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <system_error>
+
+#include "platform/engine/BoundedFile.h"
+#include "platform/engine/JsonKeys.h"
 
 namespace mediationsettings {
 namespace {
@@ -20,6 +24,8 @@ public:
   LoadResult read(const std::string& text) {
     LoadResult result;
     if (text.size() > limits_.maxBytes) return fail(result, "the file is larger than " + std::to_string(limits_.maxBytes) + " bytes");
+    if (const std::optional<std::string> twice = engine::JsonKeys::firstDuplicate(text))
+      return fail(result, "key \"" + *twice + "\" is written twice");
     const json root = json::parse(text, nullptr, false);
     if (root.is_discarded()) return fail(result, "not valid JSON");
     if (!root.is_object()) return fail(result, "the file is not an object");
@@ -115,21 +121,14 @@ LoadResult parse(const std::string& text, const std::string& fileName, const Lim
 
 LoadResult load(const std::string& path, const Limits& limits) {
   const std::string name = std::filesystem::path(path).filename().string();
-  std::error_code ec;
-  const std::uintmax_t size = std::filesystem::file_size(path, ec);
-  LoadResult result;
-  if (ec) {
-    result.error = name + ": cannot read " + path + ": " + ec.message();
+  // Only a regular file, and never more than the limit.
+  std::string text, why;
+  if (!engine::BoundedFile::read(path, limits.maxBytes, text, why)) {
+    LoadResult result;
+    result.error = name + ": " + why;
     return result;
   }
-  if (size > limits.maxBytes) {
-    result.error = name + ": the file is larger than " + std::to_string(limits.maxBytes) + " bytes";
-    return result;
-  }
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream all;
-  all << in.rdbuf();
-  return parse(all.str(), name, limits);
+  return parse(text, name, limits);
 }
 
 }  // namespace mediationsettings

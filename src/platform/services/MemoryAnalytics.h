@@ -13,6 +13,7 @@ public:
   void logEvent(std::string_view name, std::span<const EventParameter> parameters) override;
   void flush() override {}
   std::vector<LoggedEvent> eventsAfter(std::int64_t afterId) override;
+  std::int64_t lastId() override { return static_cast<std::int64_t>(events_.size()); }
 
   // Every event logged, oldest first.
   const std::vector<LoggedEvent>& events() const { return events_; }

@@ -3,9 +3,12 @@
 #include <charconv>
 #include <cmath>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 #include <string_view>
 #include <vector>
+
+#include "platform/engine/JsonKeys.h"
 
 namespace remotetemplate {
 namespace {
@@ -73,6 +76,8 @@ public:
                               std::to_string(limits_.maxBytes));
     if (nesting(text, limits_.maxDepth) > limits_.maxDepth)
       return fail(result, "the template nests deeper than " + std::to_string(limits_.maxDepth) + " levels");
+    if (const std::optional<std::string> twice = engine::JsonKeys::firstDuplicate(text))
+      return fail(result, "key \"" + *twice + "\" is written twice");
     const json root = json::parse(text, nullptr, false);
     if (root.is_discarded()) return fail(result, "not valid JSON");
     if (!root.is_object()) return fail(result, "the template is not an object");

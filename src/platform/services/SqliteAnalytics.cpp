@@ -3,12 +3,14 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <system_error>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/SetAside.h"
 
 namespace services {
 namespace {
@@ -55,10 +57,20 @@ std::string columnText(sqlite3_stmt* stmt, int col) {
   return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, col))) : std::string();
 }
 
-// Opens `path` for writing with the events table in place; the error text when it cannot.
-sqlite3* attach(const std::string& path, std::string& why) {
+// Opens `path` for writing with the events table in place; the error text and code when it cannot.
+sqlite3* attach(const std::string& path, std::string& why, int& code) {
   sqlite3* db = nullptr;
+  code = SQLITE_OK;
+  // A pipe or a device in the database's place would hang the worker or feed it without end.
+  std::error_code ec;
+  const std::filesystem::file_status status = std::filesystem::status(path, ec);
+  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+    why = "not a regular file";
+    code = SQLITE_NOTADB;
+    return nullptr;
+  }
   int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+  if (rc == SQLITE_OK && sqlite3_db_readonly(db, "main") == 1) rc = SQLITE_READONLY;
   if (rc == SQLITE_OK) rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
   // A killed process keeps every committed batch; only a power loss may cost the last ones.
   if (rc == SQLITE_OK) rc = sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
@@ -68,9 +80,25 @@ sqlite3* attach(const std::string& path, std::string& why) {
     sqlite3_busy_timeout(db, 1000);
     return db;
   }
-  why = db ? sqlite3_errmsg(db) : "out of memory";
+  why = rc == SQLITE_READONLY ? "read-only" : db ? sqlite3_errmsg(db) : "out of memory";
+  code = rc;
   sqlite3_close(db);
   return nullptr;
+}
+
+// True for the failures that mean the file itself is not a usable database, rather than
+// trouble around it (a full disk, a read-only folder, a lock held elsewhere).
+bool isCorrupt(int code) {
+  const int primary = code & 0xff;
+  return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+// Moves a side file along with its database; removes it when it cannot be moved.
+void moveSideFile(const std::string& from, const std::string& to) {
+  std::error_code ec;
+  if (!std::filesystem::exists(from, ec)) return;
+  std::filesystem::rename(from, to, ec);
+  if (ec) std::filesystem::remove(from, ec);
 }
 
 }  // namespace
@@ -97,17 +125,30 @@ SqliteAnalytics::~SqliteAnalytics() {
 
 sqlite3* SqliteAnalytics::openWriter() {
   std::string why;
-  if (sqlite3* db = attach(path_, why)) return db;
+  int code = SQLITE_OK;
+  if (sqlite3* db = attach(path_, why, code)) return db;
+  const std::string memory = "; this run's events are kept in memory (the newest " +
+                             std::to_string(settings_.maxInMemory) + ")";
   std::error_code ec;
-  if (std::filesystem::exists(path_, ec)) {
-    const std::string aside = path_ + ".damaged";
+  if (isCorrupt(code) && std::filesystem::exists(path_, ec)) {
+    const std::string aside = engine::SetAside::freePath(path_, "damaged");
     std::filesystem::rename(path_, aside, ec);
-    std::filesystem::remove(path_ + "-wal", ec);
+    if (ec) {
+      Log::error("Analytics: database " + path_ + " is damaged (" + why + ") and could not be set aside as " + aside +
+                 " (" + ec.message() + ")" + memory);
+      return nullptr;
+    }
+    moveSideFile(path_ + "-wal", aside + "-wal");
     std::filesystem::remove(path_ + "-shm", ec);
-    Log::error("Analytics: database " + path_ + " is unusable (" + why + "); set aside as " + aside);
-    if (sqlite3* db = attach(path_, why)) return db;
+    if (sqlite3* db = attach(path_, why, code)) {
+      Log::error("Analytics: database " + path_ + " was damaged; set aside as " + aside + " and started afresh");
+      return db;
+    }
+    Log::error("Analytics: database " + path_ + " was damaged and set aside as " + aside +
+               ", but a fresh one cannot be made (" + why + ")" + memory);
+    return nullptr;
   }
-  Log::error("Analytics: could not open " + path_ + " (" + why + "); events are not kept");
+  Log::error("Analytics: cannot write to " + path_ + " (" + why + ")" + memory);
   return nullptr;
 }
 
@@ -153,8 +194,11 @@ void SqliteAnalytics::run() {
   const auto interval = std::chrono::duration<double>(settings_.commitIntervalSeconds);
   EventBuffer batch;
   sqlite3* const writer = openWriter();
+  const std::int64_t stored = writer ? 0 : storedLastId();
   std::unique_lock lock(mutex_);
   writer_ = writer;
+  memoryOnly_ = writer == nullptr;
+  keptId_ = stored;
   opened_ = true;
   written_.notify_all();
   while (true) {
@@ -167,9 +211,24 @@ void SqliteAnalytics::run() {
     const std::size_t count = batch.count();
     const std::uint64_t serial = queuedSerial_;
     if (warnedFull_ && count < settings_.maxQueued / 2) warnedFull_ = false;
+    if (memoryOnly_) {
+      keep(batch);
+      writtenSerial_ = serial;
+      written_.notify_all();
+      if (last && queue_.count() == 0) return;
+      continue;
+    }
     lock.unlock();
-    const std::uint64_t done = count > 0 && write(batch) ? count : 0;
+    const int rc = count > 0 ? write(batch) : SQLITE_OK;
+    const bool trouble = rc != SQLITE_OK && !isCorrupt(rc);
+    if (trouble) {
+      Log::error("Analytics: cannot write to " + path_ + " (" + sqlite3_errstr(rc) + "); this run's events are kept in memory (the newest " +
+                 std::to_string(settings_.maxInMemory) + ")");
+      keepInMemory();
+    }
+    const std::uint64_t done = rc == SQLITE_OK ? count : 0;
     lock.lock();
+    if (trouble) keep(batch);
     committed_ += done;
     writtenSerial_ = serial;
     written_.notify_all();
@@ -178,14 +237,39 @@ void SqliteAnalytics::run() {
   }
 }
 
-bool SqliteAnalytics::write(const EventBuffer& batch) {
-  if (!writer_) return false;
-  sqlite3_stmt* insert = nullptr;
-  if (sqlite3_prepare_v2(writer_, "INSERT INTO events(time, session, name, parameters) VALUES(?,?,?,?)", -1, &insert,
-                         nullptr) != SQLITE_OK) {
-    Log::error(std::string("Analytics: could not write events: ") + sqlite3_errmsg(writer_));
-    return false;
+void SqliteAnalytics::keepInMemory() {
+  const std::int64_t stored = storedLastId();
+  std::lock_guard lock(mutex_);
+  memoryOnly_ = true;
+  keptId_ = std::max(keptId_, stored);
+}
+
+std::int64_t SqliteAnalytics::storedLastId() const {
+  sqlite3* db = nullptr;
+  std::int64_t last = 0;
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(path_, ec) &&
+      sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* select = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT max(id) FROM events", -1, &select, nullptr) == SQLITE_OK &&
+        sqlite3_step(select) == SQLITE_ROW)
+      last = sqlite3_column_int64(select, 0);
+    sqlite3_finalize(select);
   }
+  sqlite3_close(db);
+  return last;
+}
+
+int SqliteAnalytics::write(const EventBuffer& batch) {
+  if (!writer_) return SQLITE_CANTOPEN;
+  sqlite3_stmt* insert = nullptr;
+  if (const int rc = sqlite3_prepare_v2(writer_, "INSERT INTO events(time, session, name, parameters) VALUES(?,?,?,?)", -1,
+                                        &insert, nullptr);
+      rc != SQLITE_OK) {
+    Log::error(std::string("Analytics: could not write events: ") + sqlite3_errmsg(writer_));
+    return rc;
+  }
+  int failure = SQLITE_OK;
   bool ok = sqlite3_exec(writer_, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
   std::string encoded;
   batch.forEach([&](double time, std::string_view name, const std::vector<EventParameter>& parameters) {
@@ -201,10 +285,64 @@ bool SqliteAnalytics::write(const EventBuffer& batch) {
   sqlite3_finalize(insert);
   if (ok) ok = sqlite3_exec(writer_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
   if (!ok) {
-    Log::error(std::string("Analytics: a batch of events was lost: ") + sqlite3_errmsg(writer_));
+    failure = sqlite3_errcode(writer_);
+    if (failure == SQLITE_OK) failure = SQLITE_ERROR;
+    // Trouble around the file keeps the batch in memory; only a damaged file loses it.
+    if (isCorrupt(failure)) Log::error(std::string("Analytics: a batch of events was lost: ") + sqlite3_errmsg(writer_));
     sqlite3_exec(writer_, "ROLLBACK", nullptr, nullptr, nullptr);
   }
-  return ok;
+  return failure;
+}
+
+void SqliteAnalytics::keep(const EventBuffer& batch) {
+  batch.forEach([&](double time, std::string_view name, const std::vector<EventParameter>& parameters) {
+    LoggedEvent e;
+    e.id = ++keptId_;
+    e.time = time;
+    e.session = session_;
+    e.name = std::string(name);
+    e.parameters = parameters;
+    kept_.push_back(std::move(e));
+  });
+  if (kept_.size() <= settings_.maxInMemory) return;
+  kept_.erase(kept_.begin(), kept_.begin() + std::ptrdiff_t(kept_.size() - settings_.maxInMemory));
+  if (!std::exchange(warnedKept_, true))
+    Log::error("Analytics: more than " + std::to_string(settings_.maxInMemory) +
+               " events are kept in memory; the oldest are let go");
+}
+
+bool SqliteAnalytics::inMemory() const {
+  waitOpened();
+  std::lock_guard lock(mutex_);
+  return memoryOnly_;
+}
+
+sqlite3* SqliteAnalytics::reader() {
+  if (!reader_ && sqlite3_open_v2(path_.c_str(), &reader_, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+    sqlite3_close(reader_);
+    reader_ = nullptr;
+  }
+  return reader_;
+}
+
+std::int64_t SqliteAnalytics::lastId() {
+  {
+    std::lock_guard lock(mutex_);
+    if (!opened_ && !existed_ && queuedSerial_ == 0) return 0;
+  }
+  flush();
+  {
+    std::lock_guard lock(mutex_);
+    if (memoryOnly_) return keptId_;
+  }
+  sqlite3_stmt* select = nullptr;
+  std::int64_t last = 0;
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(path_, ec) && reader() && sqlite3_prepare_v2(reader_, "SELECT max(id) FROM events", -1, &select, nullptr) == SQLITE_OK &&
+      sqlite3_step(select) == SQLITE_ROW)
+    last = sqlite3_column_int64(select, 0);
+  sqlite3_finalize(select);
+  return last;
 }
 
 std::vector<LoggedEvent> SqliteAnalytics::eventsAfter(std::int64_t afterId) {
@@ -217,15 +355,19 @@ std::vector<LoggedEvent> SqliteAnalytics::eventsAfter(std::int64_t afterId) {
   waitOpened();
   flush();
   std::vector<LoggedEvent> out;
-  if (!reader_ && sqlite3_open_v2(path_.c_str(), &reader_, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
-    sqlite3_close(reader_);
-    reader_ = nullptr;
+  // What the file holds, then what this run keeps in memory (numbered after the file's).
+  const auto appendKept = [&] {
+    std::lock_guard lock(mutex_);
+    for (const LoggedEvent& e : kept_)
+      if (e.id > afterId) out.push_back(e);
     return out;
-  }
+  };
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path_, ec) || !reader()) return appendKept();
   sqlite3_stmt* select = nullptr;
   if (sqlite3_prepare_v2(reader_, "SELECT id, time, session, name, parameters FROM events WHERE id > ? ORDER BY id", -1,
                          &select, nullptr) != SQLITE_OK)
-    return out;
+    return appendKept();
   sqlite3_bind_int64(select, 1, afterId);
   while (sqlite3_step(select) == SQLITE_ROW) {
     LoggedEvent e;
@@ -237,7 +379,7 @@ std::vector<LoggedEvent> SqliteAnalytics::eventsAfter(std::int64_t afterId) {
     out.push_back(std::move(e));
   }
   sqlite3_finalize(select);
-  return out;
+  return appendKept();
 }
 
 std::uint64_t SqliteAnalytics::committed() const {

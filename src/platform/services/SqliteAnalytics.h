@@ -25,12 +25,16 @@ public:
     double commitIntervalSeconds = 0.25;   // longest time an event waits in memory
     std::size_t wakeBatch = 512;           // queued events that wake the worker early
     std::size_t maxQueued = 200000;        // events held while the disk is slow; more are dropped
+    std::size_t maxInMemory = 20000;       // events kept in memory when the database cannot be written
     std::function<double()> wallClock;     // Unix time in seconds; empty: the system clock
     std::function<void(std::uint64_t)> onCommitted;  // on the worker after each batch, with the run's committed total
   };
 
-  // Opens or creates the database at `path` (a damaged one is set aside) for the run `session`,
-  // on the worker, so the game's start never waits for the disk.
+  // Opens or creates the database at `path` for the run `session`, on the worker, so the
+  // game's start never waits for the disk. Only a file SQLite reports as corrupt is set aside
+  // (`analytics.db.damaged-YYYYMMDD-HHMMSS`, never over an earlier one); when the database
+  // cannot be written (a full disk, a read-only folder) this run's events stay in memory, the
+  // newest `maxInMemory` of them.
   SqliteAnalytics(std::string path, std::string session, Settings settings);
   // Opens with the game's settings.
   SqliteAnalytics(std::string path, std::string session) : SqliteAnalytics(std::move(path), std::move(session), Settings{}) {}
@@ -44,9 +48,12 @@ public:
   // Waits until the database is open and every event queued so far is committed.
   void flush() override;
   std::vector<LoggedEvent> eventsAfter(std::int64_t afterId) override;
+  std::int64_t lastId() override;
 
   // True while the database is open for writing; waits for the worker to have opened it.
   bool isOpen() const;
+  // True when this run's events are kept in memory only; waits for the worker to have tried the database.
+  bool inMemory() const;
   // Events committed so far by this object.
   std::uint64_t committed() const;
   // Events dropped because the queue was full.
@@ -61,8 +68,16 @@ private:
   void waitOpened() const;
   // The worker's loop: open the database, then wait, swap the queue out, write it in one transaction.
   void run();
-  // Writes a batch in one transaction; false when the database refused it.
-  bool write(const EventBuffer& batch);
+  // Writes a batch in one transaction; SQLITE_OK, or the code the database refused it with.
+  int write(const EventBuffer& batch);
+  // From now on this run's events stay in memory, numbered after the file's newest.
+  void keepInMemory();
+  // The newest event id in the file, 0 when it cannot be read.
+  std::int64_t storedLastId() const;
+  // Keeps a batch in memory, the newest `maxInMemory` events; with the lock held.
+  void keep(const EventBuffer& batch);
+  // The reader's connection, opened on first use; null when the file cannot be read.
+  sqlite3* reader();
 
   std::string path_;                    // database file
   std::string session_;                 // this run's session id
@@ -83,6 +98,10 @@ private:
   bool opened_ = false;                 // the worker has tried to open the database
   bool existed_ = false;                // the database file was there before this run
   bool warnedFull_ = false;             // the full-queue line was written
+  bool memoryOnly_ = false;             // the database could not be opened for writing
+  std::vector<LoggedEvent> kept_;       // this run's events when memoryOnly_, oldest first
+  std::int64_t keptId_ = 0;             // id of the newest event kept in memory
+  bool warnedKept_ = false;             // the line about dropping the oldest kept events was written
   std::thread worker_;                  // writes batches
 };
 
