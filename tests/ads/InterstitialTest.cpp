@@ -54,15 +54,18 @@ TEST_F(InterstitialTest, AReadyAdShowsOnlyAfterTheBufferTwoSecondsAndAHundredth)
   EXPECT_TRUE(ads.allowToShowAppOpen);
 }
 
-TEST_F(InterstitialTest, ASecondRequestWhileOneRunsNeverCallsItsOwnContinuation) {
+TEST_F(InterstitialTest, ASecondRequestWhileOneRunsJoinsItAndItsContinuationRunsOnceWhenItEnds) {
   AdsManager& ads = readyAd();
   int second = 0;
   ads.ShowInterstitialAfterBuffer(note(), 0.5f);
+  runFor(1.0);
   ads.ShowInterstitialAfterBuffer([&second] { ++second; }, 0.5f);
+  EXPECT_EQ(second, 0);
   runFor(8.0);
   EXPECT_EQ(callbacks, 1);
-  EXPECT_EQ(second, 0);
+  EXPECT_EQ(second, 1);
   EXPECT_FALSE(ads.showInterstitialFunctionAlreadyCalled);
+  EXPECT_EQ(mediation().loadsRequested(services::AdFormat::Interstitial), 1u);
 }
 
 TEST_F(InterstitialTest, WithoutNetworkTheContinuationRunsAtOnceAndTheCoverGoes) {

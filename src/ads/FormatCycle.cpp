@@ -1,0 +1,13 @@
+#include "ads/FormatCycle.h"
+
+void FormatCycle::enter(State s, double now) {
+  state_ = s;
+  since_ = now;
+  due_ = kNever;
+}
+
+bool FormatCycle::fire(double now) {
+  if (now + 1e-9 < due_) return false;
+  due_ = kNever;
+  return true;
+}

@@ -1,0 +1,26 @@
+#pragma once
+#include <limits>
+
+// Where one full-screen format stands in its cycle, with the one timer it owns. Every change
+// of state cancels the timer, so a timer set for a load can never fire into a show.
+class FormatCycle {
+public:
+  enum class State { Idle, Loading, Ready, Showing, BackingOff };
+
+  State state() const { return state_; }
+  bool is(State s) const { return state_ == s; }
+  // Moves to `s` at real time `now`; the timer is cancelled.
+  void enter(State s, double now);
+  // Arms the timer to fall due `seconds` of real time after `now`.
+  void arm(double now, double seconds) { due_ = now + seconds; }
+  // True once when the armed timer falls due; it is then spent.
+  bool fire(double now);
+  // Real time the state was entered.
+  double since() const { return since_; }
+
+private:
+  static constexpr double kNever = std::numeric_limits<double>::infinity();
+  State state_ = State::Idle;  // where the cycle stands
+  double since_ = 0.0;         // real time the state began
+  double due_ = kNever;        // the timer's moment, never when unarmed
+};
