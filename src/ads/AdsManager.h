@@ -248,7 +248,7 @@ public:
   // Asks for a rewarded ad paying `rewardID` ("skip_level", "resetlook", ...) for level `rewardint`.
   virtual void FetchAndCheckRewardedAd(const std::string& rewardID, int rewardint);
   // The same request with what to pay handed over with it.
-  void FetchAndCheckRewardedAd(RewardRequest request);
+  virtual void FetchAndCheckRewardedAd(RewardRequest request);
   // Loads a rewarded ad behind the loading cover; its close button may come after 5 s of game time.
   void LoadApplovinRewardedAd();
   // Reveals the cover's close button while the load is still pending.

@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <limits>
 
+#include <optional>
+#include <string>
+
 #include "ads/AdsManager.h"
+#include "platform/engine/Log.h"
 #include "core/PrefKeys.h"
 #include "core/Saturating.h"
 #include "frontend/SoundManager.h"
@@ -200,7 +204,7 @@ void GameManager::LevelResume() {
 void GameManager::WatchAdToSkipLevel() {
   setTimeScale(1.0f);
   PlayTap();
-  if (AdsManager::instance) AdsManager::instance->FetchAndCheckRewardedAd("skip_level", 0);
+  if (AdsManager::instance) AdsManager::instance->FetchAndCheckRewardedAd(rewardRequest("skip_level", 0));
 }
 
 // The skip reward: the score becomes the target and the level finishes as a success.
@@ -235,7 +239,25 @@ void GameManager::SkipLevel() {
 
 void GameManager::WatchAdToGetReset() {
   PlayTap();
-  if (AdsManager::instance) AdsManager::instance->FetchAndCheckRewardedAd("resetlook", 0);
+  if (AdsManager::instance) AdsManager::instance->FetchAndCheckRewardedAd(rewardRequest("resetlook", 0));
+}
+
+RewardRequest GameManager::rewardRequest(const std::string& kind, int level) {
+  const bool skip = kind == "skip_level";
+  return RewardRequest{kind, level, [skip, kind](int) -> std::optional<std::string> {
+                         GameManager* gm = instance.get();
+                         if (!gm) {
+                           engine::Log::error("AdsManager.GetReward: no level controller for \"" + kind +
+                                              "\"; nothing granted");
+                           return std::nullopt;
+                         }
+                         if (skip) {
+                           gm->SkipLevel();
+                           return std::string("YOU HAVE SKIP THIS LEVEL..!!");
+                         }
+                         gm->ResetLook();
+                         return std::string("YOU HAVE RESET A LOOK..!!");
+                       }};
 }
 
 // The look-reset reward: the customer's look and the score start over.
