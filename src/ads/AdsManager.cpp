@@ -204,7 +204,9 @@ void AdsManager::resetRunFlags() {
   IsMrecCallBacksInitialize = false;
 }
 
-void AdsManager::hideLoadingCloseButtons() {
+void AdsManager::hideLoadingCloseButtons(AdCover::Reason caller) {
+  // The close control of a cover another format holds is that player's way out: it stays.
+  if (cover_.heldByOther(caller)) return;
   setShown(Rewarded_Ad_LoadingCloseBtn, false);
   setShown(AppOpen_Ad_LoadingCloseBtn, false);
 }

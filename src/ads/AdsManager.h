@@ -374,8 +374,8 @@ private:
   engine::Routine NoAdHidePanel();
   // Puts the rewarded ad up; its reward is owed until it closes.
   void showRewardedAd();
-  // Hides both close buttons of the loading cover.
-  void hideLoadingCloseButtons();
+  // Hides both close buttons of the loading cover, unless another format than `caller` holds it.
+  void hideLoadingCloseButtons(AdCover::Reason caller);
   // Shows or hides a scene object that may be missing.
   static void setShown(const ObjectRef& object, bool shown);
 

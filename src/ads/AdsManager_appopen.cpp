@@ -41,8 +41,7 @@ void AdsManager::AppOpenAd() {
     return;
   // Never over another full-screen ad, its cover or a request under way, nor right after one closed.
   if (fullScreenRefusal(AdFormat::AppOpen) || cover_.up()) return;
-  if (Rewarded_Ad_LoadingCloseBtn) Rewarded_Ad_LoadingCloseBtn->setActive(false);
-  if (AppOpen_Ad_LoadingCloseBtn) AppOpen_Ad_LoadingCloseBtn->setActive(false);
+  hideLoadingCloseButtons(AdCover::Reason::AppOpen);
   if (services::Mediation::instance().isReady(AdFormat::AppOpen, AppOpenAdID))
     startRoutine(ShowAppOpenAdAvailable_Direct());
   else
@@ -58,8 +57,7 @@ void AdsManager::LoadAppOpenAd() {
   }
   debugLog("LoadAppOpenAd_LoadingAdPanel");
   raiseCover(AdCover::Reason::AppOpen);
-  if (Rewarded_Ad_LoadingCloseBtn) Rewarded_Ad_LoadingCloseBtn->setActive(false);
-  if (AppOpen_Ad_LoadingCloseBtn) AppOpen_Ad_LoadingCloseBtn->setActive(false);
+  hideLoadingCloseButtons(AdCover::Reason::AppOpen);
   stopappopenpanelclosebtn = true;
   IsAppOpenAdNotLoaded = false;
   // The close control counts real time, owned by the load: it goes with any change of state.

@@ -117,7 +117,13 @@ void AdsManager::ShowInterstitial() {
     lowerCover(AdCover::Reason::Interstitial, refused);
     return;
   }
-  hideLoadingCloseButtons();
+  // Another full-screen ad or cover is up, or the gap since the last is short: nothing shows,
+  // and the first-run skip count is kept for a request that could have shown.
+  if (const char* refused = fullScreenRefusal(AdFormat::Interstitial)) {
+    lowerCover(AdCover::Reason::Interstitial, refused);
+    return;
+  }
+  hideLoadingCloseButtons(AdCover::Reason::Interstitial);
   engine::Prefs& prefs = engine::Prefs::instance();
   // The first levels of an installation may be kept free of interstitials by the publisher.
   if (prefs.getInt(PrefKeys::UnlockedLevels) < interstitial_free_levels) {

@@ -45,7 +45,7 @@ void AdsManager::FetchAndCheckRewardedAd(const std::string& rewardID, int reward
 }
 
 void AdsManager::FetchAndCheckRewardedAd(RewardRequest request) {
-  hideLoadingCloseButtons();
+  hideLoadingCloseButtons(AdCover::Reason::Rewarded);
   if (show_rewarded_ad && CheckTimeDifference() && CheckNetworkAvailablity() && IsRewardedCallBacksInitialize) {
     // Another full-screen ad or its cover is up: the player hears that no ad can come now.
     if (const char* refused = fullScreenRefusal(AdFormat::Rewarded)) {
@@ -60,13 +60,18 @@ void AdsManager::FetchAndCheckRewardedAd(RewardRequest request) {
     if (services::Mediation::instance().isReady(AdFormat::Rewarded, RewardedID)) {
       startRoutine(ShowRewardedAd_Direct());
     } else if (rewardedCycle_.is(FormatCycle::State::Loading)) {
-      // The load on its way serves this request; one the player stopped waiting for is waited
-      // for again, behind the cover with its close control to come.
-      if (IsRewardedAdNotLoaded) engine::Log::info("AdsManager: a rewarded load is still on its way; it serves this request");
-      IsRewardedAdNotLoaded = false;
+      // The load on its way serves this request. One the player stopped waiting for is waited
+      // for again, behind the cover with its close control to come; one still waited for
+      // keeps its close control, or the time it comes at.
+      if (IsRewardedAdNotLoaded) {
+        engine::Log::info("AdsManager: a rewarded load is still on its way; it serves this request");
+        IsRewardedAdNotLoaded = false;
+        raiseCover(AdCover::Reason::Rewarded);
+        rewardedCycle_.arm(realNow(), kCloseButtonAfter);
+      } else if (!rewardedCycle_.armed()) {
+        OpenRewardedAdLoadingCloseBtn();
+      }
       stoprewardpanelclosebtn = true;
-      raiseCover(AdCover::Reason::Rewarded);
-      rewardedCycle_.arm(realNow(), kCloseButtonAfter);
     } else {
       LoadApplovinRewardedAd();
     }
@@ -98,7 +103,7 @@ void AdsManager::LoadApplovinRewardedAd() {
   raiseCover(AdCover::Reason::Rewarded);
   IsRewardedAdNotLoaded = false;
   stoprewardpanelclosebtn = true;
-  hideLoadingCloseButtons();
+  hideLoadingCloseButtons(AdCover::Reason::Rewarded);
   isRewardedAllowedToLoadAd = false;
   // The close control counts real time, owned by the load: it goes with any change of state.
   cancelInvoke("OpenRewardedAdLoadingCloseBtn");

@@ -15,6 +15,8 @@ public:
   void arm(double now, double seconds) { due_ = now + seconds; }
   // True once when the armed timer falls due; it is then spent.
   bool fire(double now);
+  // The timer is set and has not fallen due.
+  bool armed() const { return due_ != kNever; }
   // Real time the state was entered.
   double since() const { return since_; }
 

@@ -6,6 +6,7 @@
 // granted reward was paid once and every interstitial continuation ran once.
 //
 // ADS_PROPERTY_SEQUENCES sets how many roads run (a soak); the suite runs a few seconds' worth.
+// ADS_PROPERTY_ROAD=N replays road N alone; with ADS_PROPERTY_TRACE set a stuck cover prints the log.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -56,12 +57,18 @@ protected:
     int callbackFaults = 0;   // a continuation that ran twice or never
     int rewardsPaid = 0;      // for the record
     int adsShown = 0;         // full-screen impressions
+    std::int64_t firstFault = -1;  // the first road that found something wrong, to replay it
   };
 
   // One road with its own seed.
   void road(std::uint64_t seed, Tally& tally) {
     restartWith(seed);
     AdsManager& ads = bootAndSettle();
+    const bool trace = std::getenv("ADS_PROPERTY_TRACE") != nullptr;
+    ads.IsDebuging = trace;
+    const auto note = [trace](const char* what) {
+      if (trace) engine::Log::info(std::string("road: ") + what);
+    };
     std::mt19937_64 rng(seed);
     const auto chance = [&rng](double p) { return std::uniform_real_distribution<double>(0, 1)(rng) < p; };
 
@@ -90,6 +97,8 @@ protected:
       coverStood = on(ads.LoadingAdPanel) && !closeControl && !adUp ? coverStood + kFrame : 0.0;
       if (coverStood > kCoverLimit) {
         ++tally.stuckCovers;
+        if (std::getenv("ADS_PROPERTY_TRACE"))
+          for (const engine::LogLine& line : engine::Log::lines()) std::printf("  %s\n", line.text.c_str());
         coverStood = -1e9;  // one count per stuck cover
       }
     };
@@ -99,12 +108,14 @@ protected:
       if (chance(0.04)) {
         const int id = nextId++;
         callbacksRun[id] = 0;
+        note("interstitial request");
         ads.ShowInterstitialAfterBuffer([&callbacksRun, id] { ++callbacksRun[id]; }, 0.5f);
       }
       if (chance(0.01)) ads.LoadApplovinInterstitial(chance(0.5));
       if (chance(0.03)) {
         const int id = nextId++;
         rewardsRun[id] = 0;
+        note("rewarded request");
         ads.FetchAndCheckRewardedAd(RewardRequest{"probe", id, [&rewardsRun, &paid](int level) {
                                                     ++rewardsRun[level];
                                                     ++paid;
@@ -113,21 +124,29 @@ protected:
       }
       if (chance(0.015)) {
         paused = !paused;
+        note(paused ? "home" : "back");
         mediation.setApplicationPaused(paused);
       }
       if (chance(0.01)) {
         const bool off = device::Network::reachability() == device::Reachability::NotReachable;
+        note(off ? "net on" : "net off");
         device::Network::setReachability(off ? device::Reachability::ViaLocalAreaNetwork : device::Reachability::NotReachable);
       }
       if (chance(0.005)) ads.show_interstitial_ad = !ads.show_interstitial_ad;
       if (chance(0.005)) ads.show_rewarded_ad = !ads.show_rewarded_ad;
       if (chance(0.005)) ads.show_appopen_ad = !ads.show_appopen_ad;
-      if (chance(0.02)) local.closeFullScreen();
-      if (chance(0.005)) local.failDisplay();
-      if (chance(0.02)) local.reward();
+      if (chance(0.02) && local.closeFullScreen()) note("close");
+      if (chance(0.005) && local.failDisplay()) note("fail display");
+      if (chance(0.02) && local.reward()) note("reward");
       if (chance(0.003)) local.click();
-      if (chance(0.02) && on(ads.Rewarded_Ad_LoadingCloseBtn)) tapButton(ads.Rewarded_Ad_LoadingCloseBtn);
-      if (chance(0.02) && on(ads.AppOpen_Ad_LoadingCloseBtn)) tapButton(ads.AppOpen_Ad_LoadingCloseBtn);
+      if (chance(0.02) && on(ads.Rewarded_Ad_LoadingCloseBtn)) {
+        note("rewarded cover closed");
+        tapButton(ads.Rewarded_Ad_LoadingCloseBtn);
+      }
+      if (chance(0.02) && on(ads.AppOpen_Ad_LoadingCloseBtn)) {
+        note("app-open cover closed");
+        tapButton(ads.AppOpen_Ad_LoadingCloseBtn);
+      }
       if (PopUpManager::instance) {
         if (chance(0.01)) PopUpManager::instance->OpenPopup("WAIT", "WAIT", true, false);
         if (chance(0.02) && on(PopUpManager::instance->popUpPanel)) PopUpManager::instance->BackFromPopUp();
@@ -175,14 +194,21 @@ protected:
 TEST_F(AdsPropertyTest, NoCoverTrapsNoAdStacksEveryRewardAndContinuationRunsOnce) {
   Tally tally;
   const int sequences = sequenceCount();
-  for (int s = 0; s < sequences; ++s) {
+  const char* only = std::getenv("ADS_PROPERTY_ROAD");  // replays one road by its number
+  for (int s = only ? std::atoi(only) : 0; s < (only ? std::atoi(only) + 1 : sequences); ++s) {
+    const int faultsBefore = tally.stuckCovers + tally.stackedAds + tally.doubleRewards + tally.lostRewards +
+                             tally.callbackFaults;
     road(0x9e3779b97f4a7c15ULL * std::uint64_t(s + 1), tally);
     if (HasFatalFailure()) return;
+    if (tally.firstFault < 0 && faultsBefore != tally.stuckCovers + tally.stackedAds + tally.doubleRewards +
+                                                    tally.lostRewards + tally.callbackFaults)
+      tally.firstFault = s;
   }
+  if (only) return;
   std::printf("ads roads: %d sequences, %d ads shown, %d rewards paid; covers stuck %d, stacked ads %d, "
-              "double rewards %d, lost rewards %d, continuation faults %d\n",
+              "double rewards %d, lost rewards %d, continuation faults %d; first faulty road %lld\n",
               tally.sequences, tally.adsShown, tally.rewardsPaid, tally.stuckCovers, tally.stackedAds,
-              tally.doubleRewards, tally.lostRewards, tally.callbackFaults);
+              tally.doubleRewards, tally.lostRewards, tally.callbackFaults, static_cast<long long>(tally.firstFault));
   EXPECT_EQ(tally.sequences, sequences);
   EXPECT_EQ(tally.stuckCovers, 0);
   EXPECT_EQ(tally.stackedAds, 0);
