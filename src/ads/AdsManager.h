@@ -33,7 +33,7 @@ class FirebaseRC;
 // that a test can stand a recording controller in its place.
 //
 // Sources by concern: AdsManager.cpp (life cycle), AdsManager_startup.cpp (the start-up
-// chain), AdsManager_gates.cpp (the gates, the click limit, the app-open permission),
+// chain), AdsManager_gates.cpp (the gates and the click limit),
 // AdsManager_analytics.cpp (events and debug lines), and one file per format:
 // AdsManager_banner.cpp, AdsManager_interstitial.cpp, AdsManager_rewarded.cpp,
 // AdsManager_appopen.cpp, AdsManager_mrec.cpp; AdsManager_fullscreen.cpp holds what the three
@@ -192,7 +192,8 @@ public:
   bool CheckNetworkAvailablity();
   // Counts one ad click; the tenth of a run starts the click-limit pause and takes the banner and box ad down.
   void ClickCount_for_Ad();
-  // Lets app-open ads be attempted again three seconds (real time) from now.
+  // Lets app-open ads be attempted again three seconds (real time) from now
+  // (AdsManager_fullscreen.cpp); a newer permission replaces one still counting.
   void PermitToShowAppOpen();
 
   // ---- analytics (AdsManager_analytics.cpp) ----
@@ -249,7 +250,7 @@ public:
   virtual void FetchAndCheckRewardedAd(const std::string& rewardID, int rewardint);
   // The same request with what to pay handed over with it.
   virtual void FetchAndCheckRewardedAd(RewardRequest request);
-  // Loads a rewarded ad behind the loading cover; its close button may come after 5 s of game time.
+  // Loads a rewarded ad behind the loading cover; its close button may come after 5 s of real time.
   void LoadApplovinRewardedAd();
   // Reveals the cover's close button while the load is still pending.
   void OpenRewardedAdLoadingCloseBtn();
@@ -350,7 +351,7 @@ private:
   void barAppOpen(services::AdFormat format);
   // A full-screen ad of `format` closed or failed.
   void fullScreenEnded(services::AdFormat format);
-  // Remote numbers read back with a sanity check: negative, huge or missing values keep `fallback`.
+  // A remote number read back with a sanity check: negative, beyond `most` or not finite keeps `fallback`.
   float remoteNumber(std::string_view key, float fallback, float most) const;
   // Why the interstitial's gates refuse a show now; null when they pass.
   const char* interstitialGateRefusal();
@@ -407,6 +408,7 @@ private:
   RewardRequest pendingReward_;                          // the accepted rewarded request, paid at most once
   std::vector<std::function<void()>> joinedCallbacks_;   // continuations of requests made while one ran
   engine::RoutineId permitRoutine_ = 0;                  // the pending re-allowing of app-open ads
+  double adGoneSince_ = -1.0;                            // real time the ad on screen went without its close event
   FullScreenArbiter arbiter_;                            // one full-screen ad at a time
   AdCover cover_;                                        // whose request holds the loading cover up
   FormatCycle interstitialCycle_;                        // where each full-screen format stands

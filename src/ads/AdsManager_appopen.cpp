@@ -62,7 +62,7 @@ void AdsManager::LoadAppOpenAd() {
   IsAppOpenAdNotLoaded = false;
   // The close control counts real time, owned by the load: it goes with any change of state.
   cancelInvoke("OpenAppOpenAdLoadingCloseBtn");
-  appOpenCycle_.enter(FormatCycle::State::Loading, realNow());
+  appOpenCycle_.enter(FormatCycle::State::Loading);
   appOpenCycle_.arm(realNow(), kCloseButtonDelay);
   isAppOpenAllowedToLoadAd = false;
   services::Mediation::instance().load(AdFormat::AppOpen, AppOpenAdID);
@@ -128,7 +128,7 @@ void AdsManager::showAppOpenStep() {
   // The return from this ad must not count as a new return to the game, or it would call the
   // next app-open ad: app-open ads are barred until three seconds after it closes.
   barAppOpen(AdFormat::AppOpen);
-  appOpenCycle_.enter(FormatCycle::State::Showing, realNow());
+  appOpenCycle_.enter(FormatCycle::State::Showing);
   mediation.show(AdFormat::AppOpen, AppOpenAdID);
   services::CrashReporter::instance().log("show app open_direct");
 }
@@ -168,7 +168,7 @@ void AdsManager::OnAdClickedEvent(const std::string&, const services::AdInfo& ad
 void AdsManager::OnAdLoadedEvent(const std::string&, const services::AdInfo&) {
   isAppOpenAllowedToLoadAd = true;
   stopappopenpanelclosebtn = false;
-  appOpenCycle_.enter(FormatCycle::State::Ready, realNow());
+  appOpenCycle_.enter(FormatCycle::State::Ready);
   if (IsAppOpenAdNotLoaded) return;
   if (AppOpen_Ad_LoadingCloseBtn) AppOpen_Ad_LoadingCloseBtn->setActive(false);
   startRoutine(ShowAppOpenAdAvailable_AfterLoad());
@@ -177,6 +177,6 @@ void AdsManager::OnAdLoadedEvent(const std::string&, const services::AdInfo&) {
 void AdsManager::OnAdLoadfailedEvent(const std::string&, const services::AdError&) {
   isAppOpenAllowedToLoadAd = true;
   stopappopenpanelclosebtn = false;
-  appOpenCycle_.enter(FormatCycle::State::Idle, realNow());
+  appOpenCycle_.enter(FormatCycle::State::Idle);
   lowerCover(AdCover::Reason::AppOpen, "no app-open ad came");
 }

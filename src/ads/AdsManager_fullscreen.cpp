@@ -18,7 +18,7 @@ using services::AdFormat;
 namespace {
 constexpr double kAppOpenBar = 3.0;     // seconds of real time app-open ads wait after another full-screen ad
 constexpr double kStuckCover = 8.0;     // seconds a cover with nothing to show and no close control may stand
-constexpr double kLostAdGrace = 2.0;    // seconds an ad the mediation no longer shows may go without its close event
+constexpr double kLostAdGrace = 2.0;    // seconds an ad gone from the screen may go without its close event
 
 AdCover::Reason coverOf(AdFormat format) {
   switch (format) {
@@ -42,10 +42,15 @@ void AdsManager::update() {
   if (appOpenCycle_.is(FormatCycle::State::Loading) && appOpenCycle_.fire(now)) OpenAppOpenAdLoadingCloseBtn();
 
   // An ad the mediation took away without telling: the game is not kept waiting for its close.
-  if (const auto up = arbiter_.onScreen();
-      up && now - arbiter_.shownAt() > kLostAdGrace && !services::Mediation::instance().showing(*up)) {
+  const auto up = arbiter_.onScreen();
+  if (!up || services::Mediation::instance().showing(*up)) {
+    adGoneSince_ = -1.0;
+  } else if (adGoneSince_ < 0.0) {
+    adGoneSince_ = now;
+  } else if (now - adGoneSince_ > kLostAdGrace) {
     engine::Log::error("AdsManager: the " + std::string(services::formatName(*up)) +
                        " ad left the screen without a close event");
+    adGoneSince_ = -1.0;
     fullScreenEnded(*up);
     lowerCover(coverOf(*up), "its ad left the screen");
   }
@@ -77,7 +82,7 @@ void AdsManager::barAppOpen(AdFormat format) {
   // A permission still counting down from an earlier ad would let app-open in over this one.
   if (permitRoutine_ != 0) stopRoutine(permitRoutine_);
   permitRoutine_ = 0;
-  arbiter_.shown(format, realNow());
+  arbiter_.shown(format);
 }
 
 void AdsManager::fullScreenEnded(AdFormat format) {
@@ -86,7 +91,7 @@ void AdsManager::fullScreenEnded(AdFormat format) {
   FormatCycle* cycle = format == AdFormat::Interstitial ? &interstitialCycle_
                        : format == AdFormat::Rewarded   ? &rewardedCycle_
                                                         : &appOpenCycle_;
-  if (cycle->is(FormatCycle::State::Showing)) cycle->enter(FormatCycle::State::BackingOff, now);
+  if (cycle->is(FormatCycle::State::Showing)) cycle->enter(FormatCycle::State::BackingOff);
 }
 
 void AdsManager::PermitToShowAppOpen() {
@@ -99,7 +104,7 @@ engine::Routine AdsManager::permitAppOpenAfterDelay() {
   co_await engine::waitForSecondsRealtime(kAppOpenBar);
   permitRoutine_ = 0;
   allowToShowAppOpen = true;
-  if (appOpenCycle_.is(FormatCycle::State::BackingOff)) appOpenCycle_.enter(FormatCycle::State::Idle, realNow());
+  if (appOpenCycle_.is(FormatCycle::State::BackingOff)) appOpenCycle_.enter(FormatCycle::State::Idle);
 }
 
 float AdsManager::remoteNumber(std::string_view key, float fallback, float most) const {

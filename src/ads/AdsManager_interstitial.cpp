@@ -43,7 +43,7 @@ void AdsManager::LoadApplovinInterstitial(bool needloadingpanel) {
   if (needloadingpanel) raiseCover(AdCover::Reason::Interstitial);
   if (services::Mediation::instance().isReady(AdFormat::Interstitial, InterstitialID)) return;
   isInterstitialAllowedToLoadAd = false;
-  interstitialCycle_.enter(FormatCycle::State::Loading, realNow());
+  interstitialCycle_.enter(FormatCycle::State::Loading);
   services::Mediation::instance().load(AdFormat::Interstitial, InterstitialID);
 }
 
@@ -149,7 +149,7 @@ engine::Routine AdsManager::ShowingInterstitial() {
     co_return;
   }
   barAppOpen(AdFormat::Interstitial);
-  interstitialCycle_.enter(FormatCycle::State::Showing, realNow());
+  interstitialCycle_.enter(FormatCycle::State::Showing);
   services::Mediation::instance().show(AdFormat::Interstitial, InterstitialID);
 }
 
@@ -163,14 +163,14 @@ bool AdsManager::CheckIsInterstitialCallBacksInitialize() { return IsInterstitia
 
 void AdsManager::OnInterstitialLoadedEvent(const std::string&, const services::AdInfo& adInfo) {
   isInterstitialAllowedToLoadAd = true;
-  if (interstitialCycle_.is(FormatCycle::State::Loading)) interstitialCycle_.enter(FormatCycle::State::Ready, realNow());
+  if (interstitialCycle_.is(FormatCycle::State::Loading)) interstitialCycle_.enter(FormatCycle::State::Ready);
   engine::Log::info("Interstitial loaded from " + adInfo.networkName);
 }
 
 void AdsManager::OnInterstitialLoadFailedEvent(const std::string&, const services::AdError&) {
   // No retry: the next preload or request loads again.
   isInterstitialAllowedToLoadAd = true;
-  if (interstitialCycle_.is(FormatCycle::State::Loading)) interstitialCycle_.enter(FormatCycle::State::Idle, realNow());
+  if (interstitialCycle_.is(FormatCycle::State::Loading)) interstitialCycle_.enter(FormatCycle::State::Idle);
   debugLog("OnInterstitialLoadFailedEvent_LoadingAdPanel");
   lowerCover(AdCover::Reason::Interstitial, "no interstitial came");
 }

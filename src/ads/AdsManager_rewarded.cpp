@@ -1,7 +1,8 @@
 // Rewarded ads: the player watches one for a favour of the game. A ready ad shows at once;
 // otherwise it loads behind the loading cover, whose close button comes after five seconds of
-// real time (a pop-up may have stopped game time), and shows a second after it arrives. The reward is granted when the network
-// says it was earned, and a pop-up congratulates the player. The block list does not apply.
+// real time (a pop-up may have stopped game time), and shows a second after it arrives. The
+// favour handed over with the request is paid when the network says the reward was earned,
+// once, and a pop-up congratulates the player. The block list does not apply.
 #include <optional>
 #include <string>
 #include <utility>
@@ -107,7 +108,7 @@ void AdsManager::LoadApplovinRewardedAd() {
   isRewardedAllowedToLoadAd = false;
   // The close control counts real time, owned by the load: it goes with any change of state.
   cancelInvoke("OpenRewardedAdLoadingCloseBtn");
-  rewardedCycle_.enter(FormatCycle::State::Loading, realNow());
+  rewardedCycle_.enter(FormatCycle::State::Loading);
   rewardedCycle_.arm(realNow(), kCloseButtonAfter);
   services::Mediation::instance().load(AdFormat::Rewarded, RewardedID);
 }
@@ -131,7 +132,7 @@ void AdsManager::RewardedAdLoadingCloseBtn() {
 void AdsManager::OnRewardedAdLoadedEvent(const std::string&, const services::AdInfo& adInfo) {
   isRewardedAllowedToLoadAd = true;
   stoprewardpanelclosebtn = false;
-  rewardedCycle_.enter(FormatCycle::State::Ready, realNow());
+  rewardedCycle_.enter(FormatCycle::State::Ready);
   if (!IsRewardedAdNotLoaded) startRoutine(ShowRewardedAd_AfterLoad());
   engine::Log::error("Rewarded_Loaded_AD_INFO" + adInfo.toString());
 }
@@ -158,7 +159,7 @@ engine::Routine AdsManager::ShowRewardedAd_AfterLoad() {
 void AdsManager::OnRewardedAdLoadFailedEvent(const std::string&, const services::AdError&) {
   stoprewardpanelclosebtn = false;
   isRewardedAllowedToLoadAd = true;
-  rewardedCycle_.enter(FormatCycle::State::Idle, realNow());
+  rewardedCycle_.enter(FormatCycle::State::Idle);
   // The player already gave up waiting: no notice follows.
   if (IsRewardedAdNotLoaded) return;
   debugLog("RewardedAdFailTOLoad");
@@ -176,7 +177,7 @@ engine::Routine AdsManager::NoAdHidePanel() {
 
 void AdsManager::showRewardedAd() {
   barAppOpen(AdFormat::Rewarded);
-  rewardedCycle_.enter(FormatCycle::State::Showing, realNow());
+  rewardedCycle_.enter(FormatCycle::State::Showing);
   rewardOwed_ = true;
   services::Mediation::instance().show(AdFormat::Rewarded, RewardedID);
 }

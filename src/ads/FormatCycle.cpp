@@ -1,8 +1,7 @@
 #include "ads/FormatCycle.h"
 
-void FormatCycle::enter(State s, double now) {
+void FormatCycle::enter(State s) {
   state_ = s;
-  since_ = now;
   due_ = kNever;
 }
 

@@ -9,20 +9,17 @@ public:
 
   State state() const { return state_; }
   bool is(State s) const { return state_ == s; }
-  // Moves to `s` at real time `now`; the timer is cancelled.
-  void enter(State s, double now);
+  // Moves to `s`; the timer is cancelled.
+  void enter(State s);
   // Arms the timer to fall due `seconds` of real time after `now`.
   void arm(double now, double seconds) { due_ = now + seconds; }
   // True once when the armed timer falls due; it is then spent.
   bool fire(double now);
   // The timer is set and has not fallen due.
   bool armed() const { return due_ != kNever; }
-  // Real time the state was entered.
-  double since() const { return since_; }
 
 private:
   static constexpr double kNever = std::numeric_limits<double>::infinity();
   State state_ = State::Idle;  // where the cycle stands
-  double since_ = 0.0;         // real time the state began
   double due_ = kNever;        // the timer's moment, never when unarmed
 };

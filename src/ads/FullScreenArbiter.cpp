@@ -1,10 +1,5 @@
 #include "ads/FullScreenArbiter.h"
 
-void FullScreenArbiter::shown(AdFormat format, double now) {
-  onScreen_ = format;
-  shownAt_ = now;
-}
-
 void FullScreenArbiter::closed(AdFormat format, double now) {
   if (onScreen_ != format) return;
   onScreen_.reset();

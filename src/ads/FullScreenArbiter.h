@@ -16,14 +16,12 @@ public:
 
   // The full-screen ad the game put up and that has not closed; none.
   std::optional<AdFormat> onScreen() const { return onScreen_; }
-  // The game asked the mediation to show `format` at real time `now`.
-  void shown(AdFormat format, double now);
+  // The game asked the mediation to show `format`.
+  void shown(AdFormat format) { onScreen_ = format; }
   // The ad of `format` closed or failed at `now`; another format's close changes nothing.
   void closed(AdFormat format, double now);
   // The player touched the screen at `now`.
   void tapped(double now) { lastTap_ = now; }
-  // Real time the ad on screen was asked for.
-  double shownAt() const { return shownAt_; }
 
   // Why a full-screen ad of `format` may not go up at `now` with `minGap` seconds between
   // full-screen ads (the rewarded ad the player asked for is exempt from the gap); null when it may.
@@ -34,7 +32,6 @@ public:
 private:
   static constexpr double kLongAgo = -std::numeric_limits<double>::infinity();
   std::optional<AdFormat> onScreen_;  // the full-screen ad up now
-  double shownAt_ = 0.0;              // when it was asked for
   double lastClose_ = kLongAgo;       // when the last full-screen ad closed or failed
   double lastTap_ = kLongAgo;         // when the player last touched the screen
 };

@@ -6,7 +6,7 @@
 // granted reward was paid once and every interstitial continuation ran once.
 //
 // ADS_PROPERTY_SEQUENCES sets how many roads run (a soak); the suite runs a few seconds' worth.
-// ADS_PROPERTY_ROAD=N replays road N alone; with ADS_PROPERTY_TRACE set a stuck cover prints the log.
+// ADS_PROPERTY_ROAD=N plays road N alone; ADS_PROPERTY_TRACE=N prints road N's log at its end.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -61,13 +61,16 @@ protected:
   };
 
   // One road with its own seed.
-  void road(std::uint64_t seed, Tally& tally) {
+  void road(int number, Tally& tally) {
+    const std::uint64_t seed = 0x9e3779b97f4a7c15ULL * std::uint64_t(number + 1);
     restartWith(seed);
     AdsManager& ads = bootAndSettle();
-    const bool trace = std::getenv("ADS_PROPERTY_TRACE") != nullptr;
+    const char* traced = std::getenv("ADS_PROPERTY_TRACE");
+    const bool trace = traced && std::atoi(traced) == number;
+    const std::size_t roadStart = engine::Log::nextSerial();
     ads.IsDebuging = trace;
-    const auto note = [trace](const char* what) {
-      if (trace) engine::Log::info(std::string("road: ") + what);
+    const auto note = [trace, this](const char* what) {
+      if (trace) engine::Log::info("road " + std::to_string(engine.time().unscaledTime) + ": " + what);
     };
     std::mt19937_64 rng(seed);
     const auto chance = [&rng](double p) { return std::uniform_real_distribution<double>(0, 1)(rng) < p; };
@@ -97,8 +100,6 @@ protected:
       coverStood = on(ads.LoadingAdPanel) && !closeControl && !adUp ? coverStood + kFrame : 0.0;
       if (coverStood > kCoverLimit) {
         ++tally.stuckCovers;
-        if (std::getenv("ADS_PROPERTY_TRACE"))
-          for (const engine::LogLine& line : engine::Log::lines()) std::printf("  %s\n", line.text.c_str());
         coverStood = -1e9;  // one count per stuck cover
       }
     };
@@ -163,6 +164,11 @@ protected:
       if (runs > 1) ++tally.doubleRewards;
     if (paid > earned) tally.doubleRewards += paid - earned;
     if (paid < earned) tally.lostRewards += earned - paid;
+    if (trace) {
+      std::printf("road: paid %d, earned %d\n", paid, earned);
+      for (const engine::LogLine& line : engine::Log::lines())
+        if (line.serial >= roadStart) std::printf("  %s\n", line.text.c_str());
+    }
     tally.rewardsPaid += paid;
     ++tally.sequences;
     // The road's listeners go with its network before its counters go out of scope.
@@ -198,7 +204,7 @@ TEST_F(AdsPropertyTest, NoCoverTrapsNoAdStacksEveryRewardAndContinuationRunsOnce
   for (int s = only ? std::atoi(only) : 0; s < (only ? std::atoi(only) + 1 : sequences); ++s) {
     const int faultsBefore = tally.stuckCovers + tally.stackedAds + tally.doubleRewards + tally.lostRewards +
                              tally.callbackFaults;
-    road(0x9e3779b97f4a7c15ULL * std::uint64_t(s + 1), tally);
+    road(s, tally);
     if (HasFatalFailure()) return;
     if (tally.firstFault < 0 && faultsBefore != tally.stuckCovers + tally.stackedAds + tally.doubleRewards +
                                                     tally.lostRewards + tally.callbackFaults)
