@@ -55,8 +55,10 @@ protected:
     int doubleRewards = 0;    // a request paid more than once, or a reward paid without an earned one
     int lostRewards = 0;      // an earned reward that paid nothing
     int callbackFaults = 0;   // a continuation that ran twice or never
+    int appOpenTooSoon = 0;   // an app-open ad up within 3 s of a full-screen ad's close
     int rewardsPaid = 0;      // for the record
     int adsShown = 0;         // full-screen impressions
+    int appOpensShown = 0;    // of which app-open
     std::int64_t firstFault = -1;  // the first road that found something wrong, to replay it
   };
 
@@ -81,13 +83,21 @@ protected:
     double coverStood = 0.0;
     services::Mediation& mediation = services::Mediation::instance();
     auto& local = dynamic_cast<services::LocalMediation&>(mediation);
+    double lastClose = -1e9;  // real time the last full-screen ad closed or failed
     for (const AdFormat f : {AdFormat::Interstitial, AdFormat::Rewarded, AdFormat::AppOpen}) {
       mediation.events(f).displayFailed.subscribe(
-          [&tally](const std::string&, const services::AdError& error, const services::AdInfo&) {
+          [&tally, &lastClose, this](const std::string&, const services::AdError& error, const services::AdInfo&) {
             if (error.code == kAlreadyShowing) ++tally.stackedAds;
+            lastClose = engine.time().unscaledTime;
           });
-      mediation.events(f).displayed.subscribe(
-          [&tally](const std::string&, const services::AdInfo&) { ++tally.adsShown; });
+      mediation.events(f).hidden.subscribe(
+          [&lastClose, this](const std::string&, const services::AdInfo&) { lastClose = engine.time().unscaledTime; });
+      mediation.events(f).displayed.subscribe([&tally, &lastClose, f, this](const std::string&, const services::AdInfo&) {
+        ++tally.adsShown;
+        if (f != AdFormat::AppOpen) return;
+        ++tally.appOpensShown;
+        if (engine.time().unscaledTime - lastClose < 3.0) ++tally.appOpenTooSoon;
+      });
     }
     mediation.events(AdFormat::Rewarded).rewardReceived.subscribe(
         [&earned](const std::string&, const services::AdReward&, const services::AdInfo&) { ++earned; });
@@ -123,7 +133,7 @@ protected:
                                                     return std::optional<std::string>("PAID");
                                                   }});
       }
-      if (chance(0.015)) {
+      if (chance(paused ? 0.2 : 0.02)) {
         paused = !paused;
         note(paused ? "home" : "back");
         mediation.setApplicationPaused(paused);
@@ -203,23 +213,25 @@ TEST_F(AdsPropertyTest, NoCoverTrapsNoAdStacksEveryRewardAndContinuationRunsOnce
   const char* only = std::getenv("ADS_PROPERTY_ROAD");  // replays one road by its number
   for (int s = only ? std::atoi(only) : 0; s < (only ? std::atoi(only) + 1 : sequences); ++s) {
     const int faultsBefore = tally.stuckCovers + tally.stackedAds + tally.doubleRewards + tally.lostRewards +
-                             tally.callbackFaults;
+                             tally.callbackFaults + tally.appOpenTooSoon;
     road(s, tally);
     if (HasFatalFailure()) return;
     if (tally.firstFault < 0 && faultsBefore != tally.stuckCovers + tally.stackedAds + tally.doubleRewards +
-                                                    tally.lostRewards + tally.callbackFaults)
+                                                    tally.lostRewards + tally.callbackFaults + tally.appOpenTooSoon)
       tally.firstFault = s;
   }
   if (only) return;
-  std::printf("ads roads: %d sequences, %d ads shown, %d rewards paid; covers stuck %d, stacked ads %d, "
-              "double rewards %d, lost rewards %d, continuation faults %d; first faulty road %lld\n",
-              tally.sequences, tally.adsShown, tally.rewardsPaid, tally.stuckCovers, tally.stackedAds,
-              tally.doubleRewards, tally.lostRewards, tally.callbackFaults, static_cast<long long>(tally.firstFault));
+  std::printf("ads roads: %d sequences, %d ads shown (%d app-open), %d rewards paid; covers stuck %d, stacked ads %d, "
+              "double rewards %d, lost rewards %d, continuation faults %d, app-open too soon %d; first faulty road %lld\n",
+              tally.sequences, tally.adsShown, tally.appOpensShown, tally.rewardsPaid, tally.stuckCovers, tally.stackedAds,
+              tally.doubleRewards, tally.lostRewards, tally.callbackFaults, tally.appOpenTooSoon,
+              static_cast<long long>(tally.firstFault));
   EXPECT_EQ(tally.sequences, sequences);
   EXPECT_EQ(tally.stuckCovers, 0);
   EXPECT_EQ(tally.stackedAds, 0);
   EXPECT_EQ(tally.doubleRewards, 0);
   EXPECT_EQ(tally.lostRewards, 0);
   EXPECT_EQ(tally.callbackFaults, 0);
+  EXPECT_EQ(tally.appOpenTooSoon, 0);
   EXPECT_GT(tally.adsShown, sequences);
 }

@@ -170,3 +170,16 @@ TEST_F(InterstitialTest, AShowRefusedMidRequestTakesDownTheCoverItRaisedWithALin
     ads.show_interstitial_ad = true;
   }
 }
+
+TEST_F(InterstitialTest, ACoverThatNoShowFollowsComesDownAfterEightSecondsWithALine) {
+  // A preload behind the cover that no request follows: nothing would ever end it.
+  AdsManager& ads = readyAd();
+  const std::size_t since = engine::Log::nextSerial();
+  ads.LoadApplovinInterstitial(true);
+  runFor(7.9);
+  EXPECT_TRUE(on(ads.LoadingAdPanel));
+  runFor(0.2);
+  EXPECT_FALSE(on(ads.LoadingAdPanel));
+  EXPECT_TRUE(engine::Log::contains(
+      "the loading cover of the interstitial request came down: it stood with nothing to show", since));
+}
