@@ -2,12 +2,10 @@
 // them, leaving the level, pausing, and the skip and look-reset rescues.
 #include <algorithm>
 #include <limits>
-
 #include <optional>
 #include <string>
 
 #include "ads/AdsManager.h"
-#include "platform/engine/Log.h"
 #include "core/PrefKeys.h"
 #include "core/Saturating.h"
 #include "frontend/SoundManager.h"
@@ -16,6 +14,7 @@
 #include "platform/engine/Collider.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Prefs.h"
 #include "platform/engine/Reflection.h"
 #include "platform/engine/Renderer.h"

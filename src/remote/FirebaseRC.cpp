@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
-#include <variant>
 #include <string_view>
+#include <variant>
 
 #include "ads/AdsManager.h"
 #include "core/PrefKeys.h"
@@ -54,7 +54,8 @@ const RemoteKey kRemoteKeys[] = {
 // Copied as text, in copy order: the five switches.
 constexpr std::string_view kSwitchKeys[] = {PrefKeys::ShowBannerAd, PrefKeys::ShowAppOpenAd, PrefKeys::ShowMrecAd,
                                             PrefKeys::ShowInterstitialAd, PrefKeys::ShowRewardedAd};
-// Copied as floats, in copy order: the skip count, five retry delays, five refresh rates, the splash count.
+// Copied as floats, in copy order: the skip count, five retry delays, five refresh rates, the splash
+// count and the three pacing keys.
 constexpr std::string_view kNumberKeys[] = {
     PrefKeys::InterstitialAfterAttempt, PrefKeys::BannerAdRetryDelay,     PrefKeys::InterstitialAdRetryDelay,
     PrefKeys::RewardedAdRetryDelay,     PrefKeys::MrecAdRetryDelay,       PrefKeys::AppOpenAdRetryDelay,
