@@ -28,7 +28,13 @@ using services::AdFormat;
 
 namespace {
 
-constexpr int kSuiteSequences = 3000;    // roads in the suite's run
+// Roads in the suite's run, a second or two; under the address sanitizer a road costs some
+// twenty times as much, and a few hundred roads check the memory as well.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kSuiteSequences = 300;
+#else
+constexpr int kSuiteSequences = 3000;
+#endif
 constexpr double kFrame = 1.0 / 20.0;    // seconds of real time per frame
 constexpr double kPlaySeconds = 24.0;    // seconds of random play per road
 constexpr double kDrainSeconds = 14.0;   // quiet seconds at the end for everything to settle
