@@ -105,7 +105,9 @@ void AdPainter::update(services::LocalMediation& mediation, double seconds, int 
       caption(fullCaption_, f, *shown->info);
     }
   const float side = kClosePoints * pt, edge = kEdgePoints * pt;
-  close_ = Box{{screen_.x - edge - side, edge}, {screen_.x - edge, edge + side}};
+  // Top left, where neither the menu nor the salon has a button: the press that closes the ad,
+  // and the release after it, can never land on Pause or Menu beneath it.
+  close_ = Box{{edge, edge}, {edge + side, edge + side}};
 
   if (const auto shown = mediation.shownAd(AdFormat::Banner)) {
     View& view = banner_ ? *banner_ : banner_.emplace();
@@ -200,7 +202,7 @@ void AdPainter::drawFullScreen(ImDrawList& list, const WidgetPainter& fonts) con
   centredText(list, fonts.fontFor(line, false), line, {centre.x, centre.y + half.y + line * 1.5f}, kWhite,
               "Tap the ad to visit the advertiser");
 
-  // The close control in the top right corner.
+  // The close control in the top left corner.
   const glm::vec2 c = (close_.min + close_.max) * 0.5f;
   const float r = (close_.max.x - close_.min.x) * 0.5f;
   list.AddCircleFilled(ImVec2(c.x, c.y), r, IM_COL32(0, 0, 0, 170), 32);
@@ -212,7 +214,7 @@ void AdPainter::drawFullScreen(ImDrawList& list, const WidgetPainter& fonts) con
   // A rewarded ad says how long until its reward, level with the close control.
   if (*full_ == AdFormat::Rewarded) {
     const float pixels = r * 0.9f;
-    list.AddText(fonts.fontFor(pixels, true), pixels, ImVec2(close_.min.y, c.y - pixels * 0.6f), kWhite,
+    list.AddText(fonts.fontFor(pixels, true), pixels, ImVec2(close_.max.x + close_.min.x * 0.5f, c.y - pixels * 0.6f), kWhite,
                  countdown_.c_str());
   }
 }

@@ -79,6 +79,9 @@ const bool registered =
         .field("rewarded_ad_refresh_rate", &AdsManager::rewarded_ad_refresh_rate)
         .field("mrec_ad_refresh_rate", &AdsManager::mrec_ad_refresh_rate)
         .field("clickcounter", &AdsManager::clickcounter)
+        .field("fullscreen_ad_min_gap", &AdsManager::fullscreen_ad_min_gap)
+        .field("interstitial_free_levels", &AdsManager::interstitial_free_levels)
+        .field("fullscreen_ad_tap_guard", &AdsManager::fullscreen_ad_tap_guard)
         .property("IsBannerCallBacksInitialize", [](AdsManager&) { return printed(AdsManager::IsBannerCallBacksInitialize); })
         .field("bannerRetryAttempt", &AdsManager::bannerRetryAttempt)
         .property("IsInterstitialCallBacksInitialize",
@@ -125,7 +128,8 @@ const bool registered =
         .op("IsInterstitialAdIsReady", &AdsManager::IsInterstitialAdIsReady)
         .op("CheckIsInterstitialCallBacksInitialize", &AdsManager::CheckIsInterstitialCallBacksInitialize)
         .op("InitializeApplovinRewardedAds", &AdsManager::InitializeApplovinRewardedAds)
-        .op("FetchAndCheckRewardedAd", &AdsManager::FetchAndCheckRewardedAd)
+        .op("FetchAndCheckRewardedAd",
+            static_cast<void (AdsManager::*)(const std::string&, int)>(&AdsManager::FetchAndCheckRewardedAd))
         .op("LoadApplovinRewardedAd", &AdsManager::LoadApplovinRewardedAd)
         .op("OpenRewardedAdLoadingCloseBtn", &AdsManager::OpenRewardedAdLoadingCloseBtn)
         .op("RewardedAdLoadingCloseBtn", &AdsManager::RewardedAdLoadingCloseBtn)
@@ -200,7 +204,9 @@ void AdsManager::resetRunFlags() {
   IsMrecCallBacksInitialize = false;
 }
 
-void AdsManager::hideLoadingCloseButtons() {
+void AdsManager::hideLoadingCloseButtons(AdCover::Reason caller) {
+  // The close control of a cover another format holds is that player's way out: it stays.
+  if (cover_.heldByOther(caller)) return;
   setShown(Rewarded_Ad_LoadingCloseBtn, false);
   setShown(AppOpen_Ad_LoadingCloseBtn, false);
 }

@@ -1,7 +1,14 @@
 #pragma once
 #include <functional>
+#include <map>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "ads/AdCover.h"
+#include "ads/FormatCycle.h"
+#include "ads/FullScreenArbiter.h"
+#include "ads/RewardRequest.h"
 #include "platform/engine/Component.h"
 #include "platform/services/Signal.h"
 
@@ -26,10 +33,12 @@ class FirebaseRC;
 // that a test can stand a recording controller in its place.
 //
 // Sources by concern: AdsManager.cpp (life cycle), AdsManager_startup.cpp (the start-up
-// chain), AdsManager_gates.cpp (the gates, the click limit, the app-open permission),
+// chain), AdsManager_gates.cpp (the gates and the click limit),
 // AdsManager_analytics.cpp (events and debug lines), and one file per format:
 // AdsManager_banner.cpp, AdsManager_interstitial.cpp, AdsManager_rewarded.cpp,
-// AdsManager_appopen.cpp, AdsManager_mrec.cpp.
+// AdsManager_appopen.cpp, AdsManager_mrec.cpp; AdsManager_fullscreen.cpp holds what the three
+// full-screen formats share: one ad or cover at a time (FullScreenArbiter, AdCover), the
+// cycles of the formats (FormatCycle) and the publisher's pacing.
 class AdsManager : public engine::Behaviour {
 public:
   using ObjectRef = engine::Ref<engine::GameObject>;
@@ -125,6 +134,14 @@ public:
 
   int clickcounter = 0;                            // counted ad clicks in this run
 
+  // ---- pacing the publisher sets remotely (the defaults change nothing) ----
+  float fullscreen_ad_min_gap = 0.0f;              // seconds between a full-screen ad's close and the next interstitial or app-open
+  int interstitial_free_levels = 0;                // no interstitial until this many levels are unlocked
+  float fullscreen_ad_tap_guard = 0.0f;            // seconds after a tap before a full-screen ad may appear
+
+  // What each reward kind pays, for requests that name only the kind (the scene builder fills it).
+  std::map<std::string, RewardRequest::Grant> rewardGrants;
+
   // ---- formats (the static flags stay set for the rest of the run) ----
   static inline bool IsBannerCallBacksInitialize = false;        // banner made, events subscribed
   int bannerRetryAttempt = 0;                                    // banner load retries made in this run
@@ -175,7 +192,8 @@ public:
   bool CheckNetworkAvailablity();
   // Counts one ad click; the tenth of a run starts the click-limit pause and takes the banner and box ad down.
   void ClickCount_for_Ad();
-  // Lets app-open ads be attempted again three seconds (real time) from now.
+  // Lets app-open ads be attempted again three seconds (real time) from now
+  // (AdsManager_fullscreen.cpp); a newer permission replaces one still counting.
   void PermitToShowAppOpen();
 
   // ---- analytics (AdsManager_analytics.cpp) ----
@@ -230,7 +248,9 @@ public:
   void InitializeApplovinRewardedAds();
   // Asks for a rewarded ad paying `rewardID` ("skip_level", "resetlook", ...) for level `rewardint`.
   virtual void FetchAndCheckRewardedAd(const std::string& rewardID, int rewardint);
-  // Loads a rewarded ad behind the loading cover; its close button may come after 5 s of game time.
+  // The same request with what to pay handed over with it.
+  virtual void FetchAndCheckRewardedAd(RewardRequest request);
+  // Loads a rewarded ad behind the loading cover; its close button may come after 5 s of real time.
   void LoadApplovinRewardedAd();
   // Reveals the cover's close button while the load is still pending.
   void OpenRewardedAdLoadingCloseBtn();
@@ -316,6 +336,25 @@ protected:
   void countClick(const std::string& clickEvent, const services::AdInfo& adInfo);
 
 private:
+  // Each frame: notes the player's taps, reveals close controls and clears covers nobody can end.
+  void update() override;
+  // Real time now, which the close controls and the pacing count.
+  static double realNow();
+  // The cover for `reason` goes up / comes down (see AdCover).
+  void raiseCover(AdCover::Reason reason);
+  bool lowerCover(AdCover::Reason reason, const char* failure = nullptr);
+  // Why a full-screen ad of `format` may not go up now (another ad or cover, pacing); null when it may.
+  const char* fullScreenRefusal(services::AdFormat format) const;
+  // Seconds still to wait so that the ad does not appear under a finger.
+  double tapGuardLeft() const;
+  // A full-screen ad goes up: app-open ads are barred and the pending permission is cancelled.
+  void barAppOpen(services::AdFormat format);
+  // A full-screen ad of `format` closed or failed.
+  void fullScreenEnded(services::AdFormat format);
+  // A remote number read back with a sanity check: negative, beyond `most` or not finite keeps `fallback`.
+  float remoteNumber(std::string_view key, float fallback, float most) const;
+  // Why the interstitial's gates refuse a show now; null when they pass.
+  const char* interstitialGateRefusal();
   // The dependency check's answer, on the main thread.
   void afterDependencyCheck(services::DependencyStatus status);
   // The mediation reports itself up: the first-run cover goes and the formats start.
@@ -336,8 +375,8 @@ private:
   engine::Routine NoAdHidePanel();
   // Puts the rewarded ad up; its reward is owed until it closes.
   void showRewardedAd();
-  // Hides both close buttons of the loading cover.
-  void hideLoadingCloseButtons();
+  // Hides both close buttons of the loading cover, unless another format than `caller` holds it.
+  void hideLoadingCloseButtons(AdCover::Reason caller);
   // Shows or hides a scene object that may be missing.
   static void setShown(const ObjectRef& object, bool shown);
 
@@ -366,4 +405,13 @@ private:
   services::SubscriptionId initializedSubscription_ = 0; // our mediation-initialised continuation
   std::string badLastTimeLogged_;                        // the damaged "LastTime" text already reported
   bool rewardOwed_ = false;                              // a rewarded ad is up and has not paid its reward
+  RewardRequest pendingReward_;                          // the accepted rewarded request, paid at most once
+  std::vector<std::function<void()>> joinedCallbacks_;   // continuations of requests made while one ran
+  engine::RoutineId permitRoutine_ = 0;                  // the pending re-allowing of app-open ads
+  double adGoneSince_ = -1.0;                            // real time the ad on screen went without its close event
+  FullScreenArbiter arbiter_;                            // one full-screen ad at a time
+  AdCover cover_;                                        // whose request holds the loading cover up
+  FormatCycle interstitialCycle_;                        // where each full-screen format stands
+  FormatCycle rewardedCycle_;
+  FormatCycle appOpenCycle_;
 };

@@ -13,7 +13,7 @@ using services::AdFormat;
 namespace {
 constexpr double kDirectCover = 3.0;       // seconds of real time the cover stands before a ready ad
 constexpr double kAfterLoadPause = 0.01;   // seconds of real time between the load and the show
-constexpr float kCloseButtonDelay = 5.0f;  // seconds of game time before the cover's close button
+constexpr double kCloseButtonDelay = 5.0;  // seconds of real time before the cover's close button
 
 // The engine's text of a bool.
 const char* boolText(bool value) { return value ? "True" : "False"; }
@@ -39,8 +39,9 @@ void AdsManager::AppOpenAd() {
   if (!allowToShowAppOpen || IsShowingAppOpenAd || !show_appopen_ad || !services::Mediation::instance().isInitialized() ||
       !GiveAccess() || !CheckTimeDifference() || !CheckNetworkAvailablity() || !IsRewardedCallBacksInitialize)
     return;
-  if (Rewarded_Ad_LoadingCloseBtn) Rewarded_Ad_LoadingCloseBtn->setActive(false);
-  if (AppOpen_Ad_LoadingCloseBtn) AppOpen_Ad_LoadingCloseBtn->setActive(false);
+  // Never over another full-screen ad, its cover or a request under way, nor right after one closed.
+  if (fullScreenRefusal(AdFormat::AppOpen) || cover_.up()) return;
+  hideLoadingCloseButtons(AdCover::Reason::AppOpen);
   if (services::Mediation::instance().isReady(AdFormat::AppOpen, AppOpenAdID))
     startRoutine(ShowAppOpenAdAvailable_Direct());
   else
@@ -55,13 +56,14 @@ void AdsManager::LoadAppOpenAd() {
     return;
   }
   debugLog("LoadAppOpenAd_LoadingAdPanel");
-  if (LoadingAdPanel) LoadingAdPanel->setActive(true);
-  if (Rewarded_Ad_LoadingCloseBtn) Rewarded_Ad_LoadingCloseBtn->setActive(false);
-  if (AppOpen_Ad_LoadingCloseBtn) AppOpen_Ad_LoadingCloseBtn->setActive(false);
+  raiseCover(AdCover::Reason::AppOpen);
+  hideLoadingCloseButtons(AdCover::Reason::AppOpen);
   stopappopenpanelclosebtn = true;
   IsAppOpenAdNotLoaded = false;
+  // The close control counts real time, owned by the load: it goes with any change of state.
   cancelInvoke("OpenAppOpenAdLoadingCloseBtn");
-  invoke("OpenAppOpenAdLoadingCloseBtn", kCloseButtonDelay);
+  appOpenCycle_.enter(FormatCycle::State::Loading);
+  appOpenCycle_.arm(realNow(), kCloseButtonDelay);
   isAppOpenAllowedToLoadAd = false;
   services::Mediation::instance().load(AdFormat::AppOpen, AppOpenAdID);
 }
@@ -77,7 +79,7 @@ void AdsManager::AppOpenAdLoadingCloseBtn() {
   debugLog("AppOpen_Ad_Close_BtnClicked");
   // The player gave up waiting: an ad that still arrives stays loaded for the next return.
   IsAppOpenAdNotLoaded = true;
-  if (LoadingAdPanel) LoadingAdPanel->setActive(false);
+  lowerCover(AdCover::Reason::AppOpen);
   PermitToShowAppOpen();
   if (AppOpen_Ad_LoadingCloseBtn) AppOpen_Ad_LoadingCloseBtn->setActive(false);
 }
@@ -91,26 +93,32 @@ bool AdsManager::appOpenMayShow() {
 engine::Routine AdsManager::ShowAppOpenAdAvailable_Direct() {
   if (!appOpenMayShow()) co_return;
   debugLog("ShowAppOpenAdAvailable_Direct_LoadingAdPanel");
-  if (LoadingAdPanel) LoadingAdPanel->setActive(true);
+  raiseCover(AdCover::Reason::AppOpen);
   co_await engine::waitForSecondsRealtime(kDirectCover);
+  while (const double left = tapGuardLeft()) co_await engine::waitForSecondsRealtime(left);
   showAppOpenStep();
 }
 
 engine::Routine AdsManager::ShowAppOpenAdAvailable_AfterLoad() {
   if (!appOpenMayShow()) {
     // The load raised the cover; with nothing to show it must not stay over the game.
-    if (LoadingAdPanel) LoadingAdPanel->setActive(false);
+    lowerCover(AdCover::Reason::AppOpen, "the app-open ad may not show now");
     co_return;
   }
   co_await engine::waitForSecondsRealtime(kAfterLoadPause);
+  while (const double left = tapGuardLeft()) co_await engine::waitForSecondsRealtime(left);
+  // The player closed the cover meanwhile: the ad stays ready for the next return.
+  if (IsAppOpenAdNotLoaded) co_return;
   showAppOpenStep();
 }
 
 void AdsManager::showAppOpenStep() {
   services::Mediation& mediation = services::Mediation::instance();
-  if (!mediation.isReady(AdFormat::AppOpen, AppOpenAdID)) {
-    // Nothing came to show: the cover this attempt raised comes down with it.
-    if (LoadingAdPanel) LoadingAdPanel->setActive(false);
+  const char* refused = fullScreenRefusal(AdFormat::AppOpen);
+  if (!refused && !mediation.isReady(AdFormat::AppOpen, AppOpenAdID)) refused = "no app-open ad was ready";
+  if (refused) {
+    // Nothing may show: the cover this attempt raised comes down with it.
+    lowerCover(AdCover::Reason::AppOpen, refused);
     return;
   }
   if (IsbannerShowing) bannerhiddenforappopen = true;
@@ -119,7 +127,8 @@ void AdsManager::showAppOpenStep() {
   HideMREC();
   // The return from this ad must not count as a new return to the game, or it would call the
   // next app-open ad: app-open ads are barred until three seconds after it closes.
-  allowToShowAppOpen = false;
+  barAppOpen(AdFormat::AppOpen);
+  appOpenCycle_.enter(FormatCycle::State::Showing);
   mediation.show(AdFormat::AppOpen, AppOpenAdID);
   services::CrashReporter::instance().log("show app open_direct");
 }
@@ -128,7 +137,8 @@ void AdsManager::OnAdDisplayedEvent(const std::string&, const services::AdInfo&)
 
 void AdsManager::OnAppOpenDismissedEvent(const std::string&, const services::AdInfo&) {
   debugLog("OnAppOpenDismissedEvent");
-  if (LoadingAdPanel) LoadingAdPanel->setActive(false);
+  fullScreenEnded(AdFormat::AppOpen);
+  lowerCover(AdCover::Reason::AppOpen);
   IsShowingAppOpenAd = false;
   stopappopenpanelclosebtn = false;
   if (usingBannerAd && bannerhiddenforappopen) {
@@ -143,9 +153,12 @@ void AdsManager::OnAppOpenDismissedEvent(const std::string&, const services::AdI
 }
 
 void AdsManager::OnAdDisplayfailedEvent(const std::string&, const services::AdError&, const services::AdInfo&) {
-  // The banner and the box ad stay hidden, marked, until an app-open ad closes normally.
+  // The banner and the box ad stay hidden, marked, until an app-open ad closes normally. An ad
+  // that was on screen is not any longer: later returns may show app-open ads again.
+  IsShowingAppOpenAd = false;
+  fullScreenEnded(AdFormat::AppOpen);
   PermitToShowAppOpen();
-  if (LoadingAdPanel) LoadingAdPanel->setActive(false);
+  lowerCover(AdCover::Reason::AppOpen, "the app-open ad failed to display");
 }
 
 void AdsManager::OnAdClickedEvent(const std::string&, const services::AdInfo& adInfo) {
@@ -155,6 +168,7 @@ void AdsManager::OnAdClickedEvent(const std::string&, const services::AdInfo& ad
 void AdsManager::OnAdLoadedEvent(const std::string&, const services::AdInfo&) {
   isAppOpenAllowedToLoadAd = true;
   stopappopenpanelclosebtn = false;
+  appOpenCycle_.enter(FormatCycle::State::Ready);
   if (IsAppOpenAdNotLoaded) return;
   if (AppOpen_Ad_LoadingCloseBtn) AppOpen_Ad_LoadingCloseBtn->setActive(false);
   startRoutine(ShowAppOpenAdAvailable_AfterLoad());
@@ -163,5 +177,6 @@ void AdsManager::OnAdLoadedEvent(const std::string&, const services::AdInfo&) {
 void AdsManager::OnAdLoadfailedEvent(const std::string&, const services::AdError&) {
   isAppOpenAllowedToLoadAd = true;
   stopappopenpanelclosebtn = false;
-  if (LoadingAdPanel) LoadingAdPanel->setActive(false);
+  appOpenCycle_.enter(FormatCycle::State::Idle);
+  lowerCover(AdCover::Reason::AppOpen, "no app-open ad came");
 }

@@ -1,5 +1,4 @@
-// The conditions every format tests before it touches the mediation, the click limit, and the
-// short bar on app-open ads after another full-screen ad.
+// The conditions every format tests before it touches the mediation, and the click limit.
 #include <cctype>
 #include <charconv>
 #include <cstdint>
@@ -12,11 +11,8 @@
 #include "platform/device/WallClock.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Prefs.h"
-#include "platform/engine/Routine.h"
 
 namespace {
-
-constexpr double kAppOpenBar = 3.0;  // seconds of real time app-open ads wait after another full-screen ad
 
 // A model name as the block list compares it: no white space around it and no spaces inside.
 std::string normalisedModel(std::string_view name) {
@@ -94,11 +90,4 @@ void AdsManager::ClickCount_for_Ad() {
   prefs.save();
   HideBanner();
   HideMREC();
-}
-
-void AdsManager::PermitToShowAppOpen() { startRoutine(permitAppOpenAfterDelay()); }
-
-engine::Routine AdsManager::permitAppOpenAfterDelay() {
-  co_await engine::waitForSecondsRealtime(kAppOpenBar);
-  allowToShowAppOpen = true;
 }

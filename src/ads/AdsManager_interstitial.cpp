@@ -4,6 +4,7 @@
 // control back through the caller's continuation.
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "ads/AdsManager.h"
 #include "core/PrefKeys.h"
@@ -39,22 +40,30 @@ void AdsManager::LoadApplovinInterstitial(bool needloadingpanel) {
   if (!isInterstitialAllowedToLoadAd || !show_interstitial_ad || !GiveAccess() || !CheckTimeDifference() ||
       !CheckNetworkAvailablity() || !IsInterstitialCallBacksInitialize)
     return;
-  if (needloadingpanel) setShown(LoadingAdPanel, true);
+  if (needloadingpanel) raiseCover(AdCover::Reason::Interstitial);
   if (services::Mediation::instance().isReady(AdFormat::Interstitial, InterstitialID)) return;
   isInterstitialAllowedToLoadAd = false;
+  interstitialCycle_.enter(FormatCycle::State::Loading);
   services::Mediation::instance().load(AdFormat::Interstitial, InterstitialID);
 }
 
 void AdsManager::ShowInterstitialAfterBuffer(std::function<void()> callBack, float waitTime) {
-  // One request at a time: a second one is dropped with its continuation.
-  if (showInterstitialFunctionAlreadyCalled) return;
+  // One request at a time: a second one joins the running one, and its continuation runs
+  // when that one ends, so a screen waiting on it is never left behind its cover.
+  if (showInterstitialFunctionAlreadyCalled) {
+    if (callBack) {
+      engine::Log::info("AdsManager: an interstitial request is running; this one's continuation follows it");
+      joinedCallbacks_.push_back(std::move(callBack));
+    }
+    return;
+  }
   showInterstitialFunctionAlreadyCalled = true;
   startRoutine(ShowingInterstitialAfterBuffer(std::move(callBack), waitTime));
 }
 
 engine::Routine AdsManager::ShowingInterstitialAfterBuffer(std::function<void()> callBack, float waitTime) {
   if (!CheckNetworkAvailablity()) {
-    setShown(LoadingAdPanel, false);
+    lowerCover(AdCover::Reason::Interstitial, "no network");
     callCallbackFunctions(callBack);
     co_return;
   }
@@ -74,28 +83,58 @@ engine::Routine AdsManager::ShowingInterstitialAfterBuffer(std::function<void()>
       co_return;
     }
   }
-  setShown(LoadingAdPanel, false);
+  lowerCover(AdCover::Reason::Interstitial, "no interstitial was ready in time");
   callCallbackFunctions(callBack);
 }
 
 void AdsManager::callCallbackFunctions(const std::function<void()>& c) {
   showInterstitialFunctionAlreadyCalled = false;
-  if (!c) return;
-  engine::Log::info("Custom Function of BufferFunctionality is Called After Buffering");
-  c();
+  // The continuations of requests that joined this one run after its own, each once.
+  std::vector<std::function<void()>> joined;
+  joined.swap(joinedCallbacks_);
+  if (c) {
+    engine::Log::info("Custom Function of BufferFunctionality is Called After Buffering");
+    c();
+  }
+  for (const std::function<void()>& next : joined) {
+    engine::Log::info("Custom Function of BufferFunctionality is Called After Buffering");
+    next();
+  }
+}
+
+const char* AdsManager::interstitialGateRefusal() {
+  if (!show_interstitial_ad) return "interstitials are switched off";
+  if (!GiveAccess()) return "this device is blocked";
+  if (!CheckTimeDifference()) return "the click limit pause is in force";
+  if (!CheckNetworkAvailablity()) return "no network";
+  if (!IsInterstitialCallBacksInitialize) return "interstitials did not start in this run";
+  return nullptr;
 }
 
 void AdsManager::ShowInterstitial() {
-  if (!show_interstitial_ad || !GiveAccess() || !CheckTimeDifference() || !CheckNetworkAvailablity() ||
-      !IsInterstitialCallBacksInitialize)
+  // A show the gates refuse ends the request: the cover it raised comes down with it.
+  if (const char* refused = interstitialGateRefusal()) {
+    lowerCover(AdCover::Reason::Interstitial, refused);
     return;
-  hideLoadingCloseButtons();
+  }
+  // Another full-screen ad or cover is up, or the gap since the last is short: nothing shows,
+  // and the first-run skip count is kept for a request that could have shown.
+  if (const char* refused = fullScreenRefusal(AdFormat::Interstitial)) {
+    lowerCover(AdCover::Reason::Interstitial, refused);
+    return;
+  }
+  hideLoadingCloseButtons(AdCover::Reason::Interstitial);
   engine::Prefs& prefs = engine::Prefs::instance();
+  // The first levels of an installation may be kept free of interstitials by the publisher.
+  if (prefs.getInt(PrefKeys::UnlockedLevels) < interstitial_free_levels) {
+    lowerCover(AdCover::Reason::Interstitial, "the first levels are played without interstitials");
+    return;
+  }
   const float skips = prefs.getFloat(PrefKeys::InterstitialCallAfter);
   if (skips > 0) {
     // A first-run request the skip count swallows shows nothing; the cover it raised goes too.
     prefs.setFloat(PrefKeys::InterstitialCallAfter, skips - 1);
-    setShown(LoadingAdPanel, false);
+    lowerCover(AdCover::Reason::Interstitial);
     return;
   }
   startRoutine(ShowingInterstitial());
@@ -103,7 +142,14 @@ void AdsManager::ShowInterstitial() {
 
 engine::Routine AdsManager::ShowingInterstitial() {
   co_await engine::waitForSecondsRealtime(kShowDelay);
-  allowToShowAppOpen = false;
+  // An ad never appears under the finger that was pressing the game.
+  while (const double left = tapGuardLeft()) co_await engine::waitForSecondsRealtime(left);
+  if (const char* refused = fullScreenRefusal(AdFormat::Interstitial)) {
+    lowerCover(AdCover::Reason::Interstitial, refused);
+    co_return;
+  }
+  barAppOpen(AdFormat::Interstitial);
+  interstitialCycle_.enter(FormatCycle::State::Showing);
   services::Mediation::instance().show(AdFormat::Interstitial, InterstitialID);
 }
 
@@ -117,19 +163,21 @@ bool AdsManager::CheckIsInterstitialCallBacksInitialize() { return IsInterstitia
 
 void AdsManager::OnInterstitialLoadedEvent(const std::string&, const services::AdInfo& adInfo) {
   isInterstitialAllowedToLoadAd = true;
+  if (interstitialCycle_.is(FormatCycle::State::Loading)) interstitialCycle_.enter(FormatCycle::State::Ready);
   engine::Log::info("Interstitial loaded from " + adInfo.networkName);
 }
 
 void AdsManager::OnInterstitialLoadFailedEvent(const std::string&, const services::AdError&) {
   // No retry: the next preload or request loads again.
   isInterstitialAllowedToLoadAd = true;
+  if (interstitialCycle_.is(FormatCycle::State::Loading)) interstitialCycle_.enter(FormatCycle::State::Idle);
   debugLog("OnInterstitialLoadFailedEvent_LoadingAdPanel");
-  setShown(LoadingAdPanel, false);
+  lowerCover(AdCover::Reason::Interstitial, "no interstitial came");
 }
 
 void AdsManager::OnInterstitialDisplayedEvent(const std::string&, const services::AdInfo&) {
   debugLog("OnInterstitialDisplayedEvent_LoadingAdPanel");
-  setShown(LoadingAdPanel, false);
+  lowerCover(AdCover::Reason::Interstitial);
 }
 
 void AdsManager::OnInterstitialClickedEvent(const std::string&, const services::AdInfo& adInfo) {
@@ -137,14 +185,16 @@ void AdsManager::OnInterstitialClickedEvent(const std::string&, const services::
 }
 
 void AdsManager::OnInterstitialHiddenEvent(const std::string&, const services::AdInfo&) {
+  fullScreenEnded(AdFormat::Interstitial);
   PermitToShowAppOpen();
   debugLog("OnInterstitialHiddenEvent_LoadingAdPanel");
-  setShown(LoadingAdPanel, false);
+  lowerCover(AdCover::Reason::Interstitial);
 }
 
 void AdsManager::OnInterstitialAdFailedToDisplayEvent(const std::string&, const services::AdError&,
                                                       const services::AdInfo&) {
+  fullScreenEnded(AdFormat::Interstitial);
   PermitToShowAppOpen();
   debugLog("OnInterstitialAdFailedToDisplayEvent_LoadingAdPanel");
-  setShown(LoadingAdPanel, false);
+  lowerCover(AdCover::Reason::Interstitial, "the interstitial failed to display");
 }

@@ -1,14 +1,14 @@
 // Rewarded ads: the player watches one for a favour of the game. A ready ad shows at once;
 // otherwise it loads behind the loading cover, whose close button comes after five seconds of
-// game time, and shows a second after it arrives. The reward is granted when the network
-// says it was earned, and a pop-up congratulates the player. The block list does not apply.
+// real time (a pop-up may have stopped game time), and shows a second after it arrives. The
+// favour handed over with the request is paid when the network says the reward was earned,
+// once, and a pop-up congratulates the player. The block list does not apply.
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "ads/AdsManager.h"
-#include "decor/CustomizeScript.h"
-#include "frontend/MenuManager.h"
 #include "frontend/PopUpManager.h"
-#include "level/GameManager.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Routine.h"
@@ -17,11 +17,10 @@
 
 namespace {
 using services::AdFormat;
-constexpr float kCloseButtonAfter = 5.0f;  // seconds of game time before the cover's close button may come
+constexpr double kCloseButtonAfter = 5.0;  // seconds of real time before the cover's close button may come
 constexpr double kDirectDelay = 0.01;      // seconds of real time before a ready ad shows
 constexpr double kAfterLoadDelay = 1.0;    // seconds of real time between the load and the show
 constexpr double kNoticeTime = 1.5;        // seconds of real time the no-ad notice stays
-constexpr int kCashReward = 200;           // cash of the "get_200" reward
 }  // namespace
 
 void AdsManager::InitializeApplovinRewardedAds() {
@@ -41,28 +40,56 @@ void AdsManager::InitializeApplovinRewardedAds() {
 }
 
 void AdsManager::FetchAndCheckRewardedAd(const std::string& rewardID, int rewardint) {
-  hideLoadingCloseButtons();
+  const auto grant = rewardGrants.find(rewardID);
+  FetchAndCheckRewardedAd(
+      RewardRequest{rewardID, rewardint, grant == rewardGrants.end() ? RewardRequest::Grant() : grant->second});
+}
+
+void AdsManager::FetchAndCheckRewardedAd(RewardRequest request) {
+  hideLoadingCloseButtons(AdCover::Reason::Rewarded);
   if (show_rewarded_ad && CheckTimeDifference() && CheckNetworkAvailablity() && IsRewardedCallBacksInitialize) {
+    // Another full-screen ad or its cover is up: the player hears that no ad can come now.
+    if (const char* refused = fullScreenRefusal(AdFormat::Rewarded)) {
+      engine::Log::error(std::string("AdsManager: no rewarded ad now: ") + refused);
+      startRoutine(NoAdHidePanel());
+      return;
+    }
     // A later request takes the place of one still loading: only its reward is granted.
-    sName = rewardID;
-    temp = rewardint;
-    if (services::Mediation::instance().isReady(AdFormat::Rewarded, RewardedID))
+    sName = request.kind;
+    temp = request.level;
+    pendingReward_ = std::move(request);
+    if (services::Mediation::instance().isReady(AdFormat::Rewarded, RewardedID)) {
       startRoutine(ShowRewardedAd_Direct());
-    else
+    } else if (rewardedCycle_.is(FormatCycle::State::Loading)) {
+      // The load on its way serves this request. One the player stopped waiting for is waited
+      // for again, behind the cover with its close control to come; one still waited for
+      // keeps its close control, or the time it comes at.
+      if (IsRewardedAdNotLoaded) {
+        engine::Log::info("AdsManager: a rewarded load is still on its way; it serves this request");
+        IsRewardedAdNotLoaded = false;
+        raiseCover(AdCover::Reason::Rewarded);
+        rewardedCycle_.arm(realNow(), kCloseButtonAfter);
+      } else if (!rewardedCycle_.armed()) {
+        OpenRewardedAdLoadingCloseBtn();
+      }
+      stoprewardpanelclosebtn = true;
+    } else {
       LoadApplovinRewardedAd();
+    }
     return;
   }
   debugLog("ShowRewarded Ad Not Available");
-  setShown(LoadingAdPanel, false);
+  lowerCover(AdCover::Reason::Rewarded);
   startRoutine(NoAdHidePanel());
   PermitToShowAppOpen();
 }
 
 engine::Routine AdsManager::ShowRewardedAd_Direct() {
   debugLog("ShowRewardedAd_Direct_LoadingAdPanel");
-  setShown(LoadingAdPanel, true);
+  raiseCover(AdCover::Reason::Rewarded);
   co_await engine::waitForSecondsRealtime(kDirectDelay);
-  if (services::Mediation::instance().isReady(AdFormat::Rewarded, RewardedID))
+  while (const double left = tapGuardLeft()) co_await engine::waitForSecondsRealtime(left);
+  if (services::Mediation::instance().isReady(AdFormat::Rewarded, RewardedID) && !fullScreenRefusal(AdFormat::Rewarded))
     showRewardedAd();
   else
     startRoutine(NoAdHidePanel());
@@ -74,13 +101,15 @@ void AdsManager::LoadApplovinRewardedAd() {
       !IsRewardedCallBacksInitialize)
     return;
   debugLog("LoadApplovinRewardedAd_LoadingAdPanel");
-  setShown(LoadingAdPanel, true);
+  raiseCover(AdCover::Reason::Rewarded);
   IsRewardedAdNotLoaded = false;
   stoprewardpanelclosebtn = true;
-  hideLoadingCloseButtons();
+  hideLoadingCloseButtons(AdCover::Reason::Rewarded);
   isRewardedAllowedToLoadAd = false;
+  // The close control counts real time, owned by the load: it goes with any change of state.
   cancelInvoke("OpenRewardedAdLoadingCloseBtn");
-  invoke("OpenRewardedAdLoadingCloseBtn", kCloseButtonAfter);
+  rewardedCycle_.enter(FormatCycle::State::Loading);
+  rewardedCycle_.arm(realNow(), kCloseButtonAfter);
   services::Mediation::instance().load(AdFormat::Rewarded, RewardedID);
 }
 
@@ -95,7 +124,7 @@ void AdsManager::RewardedAdLoadingCloseBtn() {
   debugLog("Rewarded_Ad_Close_BtnClicked Ad_AfterLoad");
   // The load goes on; when it ends it only resets the load flags.
   IsRewardedAdNotLoaded = true;
-  setShown(LoadingAdPanel, false);
+  lowerCover(AdCover::Reason::Rewarded);
   PermitToShowAppOpen();
   setShown(Rewarded_Ad_LoadingCloseBtn, false);
 }
@@ -103,15 +132,23 @@ void AdsManager::RewardedAdLoadingCloseBtn() {
 void AdsManager::OnRewardedAdLoadedEvent(const std::string&, const services::AdInfo& adInfo) {
   isRewardedAllowedToLoadAd = true;
   stoprewardpanelclosebtn = false;
+  rewardedCycle_.enter(FormatCycle::State::Ready);
   if (!IsRewardedAdNotLoaded) startRoutine(ShowRewardedAd_AfterLoad());
   engine::Log::error("Rewarded_Loaded_AD_INFO" + adInfo.toString());
 }
 
 engine::Routine AdsManager::ShowRewardedAd_AfterLoad() {
   co_await engine::waitForSecondsRealtime(kAfterLoadDelay);
-  if (!services::Mediation::instance().isReady(AdFormat::Rewarded, RewardedID)) {
-    // The ad went stale in that second: the cover it waited behind goes.
-    setShown(LoadingAdPanel, false);
+  while (const double left = tapGuardLeft()) co_await engine::waitForSecondsRealtime(left);
+  // The player closed the cover in that second: the ad stays ready for the next request.
+  if (IsRewardedAdNotLoaded) co_return;
+  const char* refused = fullScreenRefusal(AdFormat::Rewarded);
+  if (!refused && !services::Mediation::instance().isReady(AdFormat::Rewarded, RewardedID))
+    refused = "the rewarded ad was no longer ready";
+  if (refused) {
+    // The cover it waited behind goes, and the player hears that no ad came.
+    lowerCover(AdCover::Reason::Rewarded, refused);
+    startRoutine(NoAdHidePanel());
     co_return;
   }
   showRewardedAd();
@@ -122,23 +159,25 @@ engine::Routine AdsManager::ShowRewardedAd_AfterLoad() {
 void AdsManager::OnRewardedAdLoadFailedEvent(const std::string&, const services::AdError&) {
   stoprewardpanelclosebtn = false;
   isRewardedAllowedToLoadAd = true;
+  rewardedCycle_.enter(FormatCycle::State::Idle);
   // The player already gave up waiting: no notice follows.
   if (IsRewardedAdNotLoaded) return;
   debugLog("RewardedAdFailTOLoad");
-  setShown(LoadingAdPanel, false);
+  lowerCover(AdCover::Reason::Rewarded, "no rewarded ad came");
   startRoutine(NoAdHidePanel());
   PermitToShowAppOpen();
 }
 
 engine::Routine AdsManager::NoAdHidePanel() {
-  setShown(LoadingAdPanel, false);
+  lowerCover(AdCover::Reason::Rewarded);
   setShown(NoAdAvailablePanel, true);
   co_await engine::waitForSecondsRealtime(kNoticeTime);
   setShown(NoAdAvailablePanel, false);
 }
 
 void AdsManager::showRewardedAd() {
-  allowToShowAppOpen = false;
+  barAppOpen(AdFormat::Rewarded);
+  rewardedCycle_.enter(FormatCycle::State::Showing);
   rewardOwed_ = true;
   services::Mediation::instance().show(AdFormat::Rewarded, RewardedID);
 }
@@ -148,7 +187,8 @@ void AdsManager::OnRewardedAdDisplayedEvent(const std::string&, const services::
 void AdsManager::OnRewardedAdFailedToDisplayEvent(const std::string&, const services::AdError&,
                                                   const services::AdInfo&) {
   rewardOwed_ = false;
-  setShown(LoadingAdPanel, false);
+  fullScreenEnded(AdFormat::Rewarded);
+  lowerCover(AdCover::Reason::Rewarded, "the rewarded ad failed to display");
   PermitToShowAppOpen();
 }
 
@@ -159,13 +199,14 @@ void AdsManager::OnRewardedAdClickedEvent(const std::string&, const services::Ad
 void AdsManager::OnRewardedAdHiddenEvent(const std::string&, const services::AdInfo&) {
   // An ad closed before it said the reward was earned pays nothing.
   rewardOwed_ = false;
-  setShown(LoadingAdPanel, false);
+  fullScreenEnded(AdFormat::Rewarded);
+  lowerCover(AdCover::Reason::Rewarded);
   PermitToShowAppOpen();
 }
 
 void AdsManager::OnRewardedAdReceivedRewardEvent(const std::string&, const services::AdReward&,
                                                  const services::AdInfo&) {
-  setShown(LoadingAdPanel, false);
+  lowerCover(AdCover::Reason::Rewarded);
   // One reward per ad shown: a second or a stray reward event grants nothing.
   if (!rewardOwed_) {
     engine::Log::error("AdsManager: a reward arrived for no rewarded ad on screen; nothing granted");
@@ -176,41 +217,16 @@ void AdsManager::OnRewardedAdReceivedRewardEvent(const std::string&, const servi
 }
 
 void AdsManager::GetReward() {
-  // The controller a reward needs is looked up now: after a scene change it is the one that lives.
-  GameManager* level = GameManager::instance.get();
-  MenuManager* menu = MenuManager::Instance.get();
-  const auto missing = [this](const char* controller) {
-    engine::Log::error("AdsManager.GetReward: no " + std::string(controller) + " for \"" + sName +
-                       "\"; nothing granted");
-  };
-  std::string granted;
-  if (sName == "skip_level") {
-    if (!level) return missing("level controller");
-    level->SkipLevel();
-    granted = "YOU HAVE SKIP THIS LEVEL..!!";
-  } else if (sName == "UnlockLevelsAd") {
-    if (!menu) return missing("menu controller");
-    menu->WatchAdToUnlock();
-    granted = "YOU HAVE UNLOCK NEW LEVEL..!!";
-  } else if (sName == "PlayLevelsAd") {
-    if (!menu) return missing("menu controller");
-    menu->WatchAdToPlay(temp);
-    granted = "YOU CAN NOW PLAY A TRIAL OF THIS LEVEL..!!";
-  } else if (sName == "get_200") {
-    if (!menu) return missing("menu controller");
-    menu->AmountAdd(kCashReward);
-    menu->NoNeed();
-    granted = "YOU HAVE EARN 200 CASH..!!";
-  } else if (sName == "resetlook") {
-    if (!level) return missing("level controller");
-    level->ResetLook();
-    granted = "YOU HAVE RESET A LOOK..!!";
-  } else if (sName == "get_item_free") {
-    if (!menu || !menu->customizeScript) return missing("decor shop");
-    menu->customizeScript->Get_Item_AfterAd();
-    granted = "YOU GET A ITEM FOR TRIAL..!!";
-  } else {
-    return;
+  // The grant handed over with the request pays it; a kind named otherwise pays what the game
+  // registered for it. The grant finds the controller it needs now, after any scene change.
+  const RewardRequest::Grant* grant = nullptr;
+  if (pendingReward_.kind == sName && pendingReward_.grant) {
+    grant = &pendingReward_.grant;
+  } else if (const auto known = rewardGrants.find(sName); known != rewardGrants.end()) {
+    grant = &known->second;
   }
-  if (PopUpManager::instance) PopUpManager::instance->OpenPopup(granted, "CONGRATULATION", true, false);
+  if (!grant || !*grant) return;
+  const std::optional<std::string> granted = (*grant)(temp);
+  if (!granted) return;
+  if (PopUpManager::instance) PopUpManager::instance->OpenPopup(*granted, "CONGRATULATION", true, false);
 }

@@ -19,6 +19,12 @@ constexpr float kInterstitialStart = 0.5f;
 constexpr float kAppOpenStart = 1.0f;
 constexpr float kMrecStart = 1.5f;
 constexpr float kRewardedStart = 2.0f;
+// The remote defaults a damaged remote number falls back to, and what a sane one stays within.
+constexpr float kDefaultRetryDelay = 20.0f;  // seconds
+constexpr float kDefaultRefreshRate = 5.0f;  // seconds
+constexpr float kMostSeconds = 86400.0f;     // a delay or gap of a day at most
+constexpr float kMostCount = 1000.0f;        // a count of requests or levels
+constexpr float kMostTapGuard = 10.0f;       // seconds an ad may wait for the player's finger
 }  // namespace
 
 void AdsManager::AnalyticsInitialize() {
@@ -49,7 +55,7 @@ void AdsManager::AfterAttemptInterstitial() {
   engine::Prefs& prefs = engine::Prefs::instance();
   if (prefs.getInt(PrefKeys::FirstTimeEnter) != 0) return;
   prefs.setInt(PrefKeys::FirstTimeEnter, 1);
-  prefs.setFloat(PrefKeys::InterstitialCallAfter, prefs.getFloat(PrefKeys::InterstitialAfterAttempt));
+  prefs.setFloat(PrefKeys::InterstitialCallAfter, remoteNumber(PrefKeys::InterstitialAfterAttempt, 0.0f, kMostCount));
   prefs.save();
 }
 
@@ -62,16 +68,21 @@ void AdsManager::UpdatedFirebaseKeys() {
   show_interstitial_ad = on(PrefKeys::ShowInterstitialAd);
   show_rewarded_ad = on(PrefKeys::ShowRewardedAd);
   show_mrec_ad = on(PrefKeys::ShowMrecAd);
-  appopenad_retry_delay = prefs.getFloat(PrefKeys::AppOpenAdRetryDelay);
-  interstitial_ad_retry_delay = prefs.getFloat(PrefKeys::InterstitialAdRetryDelay);
-  banner_ad_retry_delay = prefs.getFloat(PrefKeys::BannerAdRetryDelay);
-  rewarded_ad_retry_delay = prefs.getFloat(PrefKeys::RewardedAdRetryDelay);
-  mrec_ad_retry_delay = prefs.getFloat(PrefKeys::MrecAdRetryDelay);
-  appopenad_refresh_rate = prefs.getFloat(PrefKeys::AppOpenAdRefreshRate);
-  interstitial_ad_refresh_rate = prefs.getFloat(PrefKeys::InterstitialAdRefreshRate);
-  banner_ad_refresh_rate = prefs.getFloat(PrefKeys::BannerAdRefreshRate);
-  rewarded_ad_refresh_rate = prefs.getFloat(PrefKeys::RewardedAdRefreshRate);
-  mrec_ad_refresh_rate = prefs.getFloat(PrefKeys::MrecAdRefreshRate);
+  // Delays, gaps and counts that make no sense (negative, beyond a day, beyond a thousand) keep
+  // the remote defaults, each with one log line.
+  appopenad_retry_delay = remoteNumber(PrefKeys::AppOpenAdRetryDelay, kDefaultRetryDelay, kMostSeconds);
+  interstitial_ad_retry_delay = remoteNumber(PrefKeys::InterstitialAdRetryDelay, kDefaultRetryDelay, kMostSeconds);
+  banner_ad_retry_delay = remoteNumber(PrefKeys::BannerAdRetryDelay, kDefaultRetryDelay, kMostSeconds);
+  rewarded_ad_retry_delay = remoteNumber(PrefKeys::RewardedAdRetryDelay, kDefaultRetryDelay, kMostSeconds);
+  mrec_ad_retry_delay = remoteNumber(PrefKeys::MrecAdRetryDelay, kDefaultRetryDelay, kMostSeconds);
+  appopenad_refresh_rate = remoteNumber(PrefKeys::AppOpenAdRefreshRate, kDefaultRefreshRate, kMostSeconds);
+  interstitial_ad_refresh_rate = remoteNumber(PrefKeys::InterstitialAdRefreshRate, kDefaultRefreshRate, kMostSeconds);
+  banner_ad_refresh_rate = remoteNumber(PrefKeys::BannerAdRefreshRate, kDefaultRefreshRate, kMostSeconds);
+  rewarded_ad_refresh_rate = remoteNumber(PrefKeys::RewardedAdRefreshRate, kDefaultRefreshRate, kMostSeconds);
+  mrec_ad_refresh_rate = remoteNumber(PrefKeys::MrecAdRefreshRate, kDefaultRefreshRate, kMostSeconds);
+  fullscreen_ad_min_gap = remoteNumber(PrefKeys::FullScreenAdMinGap, 0.0f, kMostSeconds);
+  interstitial_free_levels = int(remoteNumber(PrefKeys::InterstitialFreeLevels, 0.0f, kMostCount));
+  fullscreen_ad_tap_guard = remoteNumber(PrefKeys::FullScreenAdTapGuard, 0.0f, kMostTapGuard);
   firebase_deviceModel = prefs.getString(PrefKeys::DeviceModel);
 }
 

@@ -3,6 +3,7 @@
 #include <glm/glm.hpp>
 
 #include "ads/AdsManager.h"
+#include "content/AdRewards.h"
 #include "content/UiBuilder.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Reflection.h"
@@ -45,6 +46,7 @@ void buildAdsController() {
   ads.bannerPosition = AdsManager::Position::Bottom;
   ads.CurrentStoreName = AdsManager::StoreName::Lumen;
   ads.FRC = GameObject::create("FirebaseRC", root)->addComponent<FirebaseRC>();
+  registerAdRewards(ads);
 
   GameObject* canvas = ui::canvas("AdsCanvas", kAdsCanvasOrder, root);
   // The banner's backdrop lies where the banner does, along the top or the bottom edge.

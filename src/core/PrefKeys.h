@@ -66,6 +66,10 @@ inline constexpr std::string_view RewardedAdRefreshRate = "rewarded_ad_refresh_r
 inline constexpr std::string_view MrecAdRefreshRate = "mrec_ad_refresh_rate";
 inline constexpr std::string_view AppOpenAdRefreshRate = "appopenad_refresh_rate";
 inline constexpr std::string_view DeviceModel = "device_model";  // text: comma-separated blocked models
+// Pacing the publisher may set; 0 changes nothing.
+inline constexpr std::string_view FullScreenAdMinGap = "fullscreen_ad_min_gap";        // float, seconds between full-screen ads
+inline constexpr std::string_view InterstitialFreeLevels = "interstitial_free_levels";  // float, levels played without interstitials
+inline constexpr std::string_view FullScreenAdTapGuard = "fullscreen_ad_tap_guard";    // float, seconds after a tap
 inline constexpr std::string_view AppOpenSplashDelayCount = "appopen_splash_delay_count";  // float, unread
 inline constexpr std::string_view CrossPromoGameId = "cross_promo_game_id";                // text, unread
 inline constexpr std::string_view CrossPromoGameImage = "cross_promo_game_image";          // text, unread

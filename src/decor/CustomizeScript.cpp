@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
+#include <string>
 
 #include "ads/AdsManager.h"
 #include "core/PrefKeys.h"
@@ -320,7 +322,19 @@ void CustomizeScript::BuyItem() {
 
 void CustomizeScript::WatchADTo_GetItem() {
   PlayTap();
-  if (AdsManager::instance) AdsManager::instance->FetchAndCheckRewardedAd("get_item_free", 0);
+  if (AdsManager::instance) AdsManager::instance->FetchAndCheckRewardedAd(rewardRequest(0));
+}
+
+RewardRequest CustomizeScript::rewardRequest(int level) {
+  return RewardRequest{"get_item_free", level, [](int) -> std::optional<std::string> {
+                         MenuManager* menu = MenuManager::Instance.get();
+                         if (!menu || !menu->customizeScript) {
+                           engine::Log::error("AdsManager.GetReward: no decor shop for \"get_item_free\"; nothing granted");
+                           return std::nullopt;
+                         }
+                         menu->customizeScript->Get_Item_AfterAd();
+                         return std::string("YOU GET A ITEM FOR TRIAL..!!");
+                       }};
 }
 
 void CustomizeScript::Get_Item_AfterAd() {

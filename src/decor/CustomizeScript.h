@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/RewardRequest.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Routine.h"
 
@@ -126,6 +127,8 @@ public:
   void BuyItem();
   // Asks for a rewarded ad that lends the previewed item for a trial.
   void WatchADTo_GetItem();
+  // The rewarded request of "get_item_free": what it pays finds the menu's decor shop live.
+  static RewardRequest rewardRequest(int level);
   // The trial reward: a trial begins and the previewed item is confirmed as a trial item.
   void Get_Item_AfterAd();
   // Closes the open panel; an unconfirmed preview gives way to the stored choice.

@@ -3,6 +3,7 @@
 #include "frontend/MenuManager.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "ads/AdsManager.h"
@@ -21,6 +22,7 @@
 #include "platform/packages/shine/ShineEffect.h"
 
 namespace {
+constexpr int kCashReward = 200;  // cash of the "get_200" reward
 
 constexpr const char* kSalonScene = "Gameplay 1";  // where a chosen level is played
 constexpr int kFirstRunCash = 500;                 // paid once, at the first menu start
@@ -107,7 +109,8 @@ void MenuManager::SelectLevel(int index) {
   const int unlocked = unlockedLevels(n);
   if (index > unlocked) {
     if (AdsManager::instance)
-      AdsManager::instance->FetchAndCheckRewardedAd(index == unlocked + 1 ? "UnlockLevelsAd" : "PlayLevelsAd", index);
+      AdsManager::instance->FetchAndCheckRewardedAd(
+          rewardRequest(index == unlocked + 1 ? "UnlockLevelsAd" : "PlayLevelsAd", index));
     return;
   }
   prefs().setInt(PrefKeys::SelectedLevel, index);
@@ -195,7 +198,29 @@ void MenuManager::NoNeed() {
 
 void MenuManager::WatchAdToGetCash() {
   PlayTap();
-  if (AdsManager::instance) AdsManager::instance->FetchAndCheckRewardedAd("get_200", 0);
+  if (AdsManager::instance) AdsManager::instance->FetchAndCheckRewardedAd(rewardRequest("get_200", 0));
+}
+
+RewardRequest MenuManager::rewardRequest(const std::string& kind, int level) {
+  return RewardRequest{kind, level, [kind](int i) -> std::optional<std::string> {
+                         MenuManager* menu = Instance.get();
+                         if (!menu) {
+                           engine::Log::error("AdsManager.GetReward: no menu controller for \"" + kind +
+                                              "\"; nothing granted");
+                           return std::nullopt;
+                         }
+                         if (kind == "UnlockLevelsAd") {
+                           menu->WatchAdToUnlock();
+                           return std::string("YOU HAVE UNLOCK NEW LEVEL..!!");
+                         }
+                         if (kind == "PlayLevelsAd") {
+                           menu->WatchAdToPlay(i);
+                           return std::string("YOU CAN NOW PLAY A TRIAL OF THIS LEVEL..!!");
+                         }
+                         menu->AmountAdd(kCashReward);
+                         menu->NoNeed();
+                         return std::string("YOU HAVE EARN 200 CASH..!!");
+                       }};
 }
 
 // ---- sound ----

@@ -1,6 +1,8 @@
 #pragma once
+#include <string>
 #include <vector>
 
+#include "ads/RewardRequest.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/Template.h"
@@ -76,6 +78,9 @@ public:
   void NoNeed();
   // Asks for the rewarded ad that pays 200 cash.
   void WatchAdToGetCash();
+  // The rewarded request of the menu's favour `kind` ("UnlockLevelsAd", "PlayLevelsAd" for
+  // level `level`, "get_200"): what it pays finds the menu controller live when the ad pays.
+  static RewardRequest rewardRequest(const std::string& kind, int level);
 
   // ---- sound ----
   // The off marks follow the stored volumes.

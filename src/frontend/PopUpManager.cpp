@@ -1,6 +1,7 @@
 #include "frontend/PopUpManager.h"
 
 #include "ads/AdsManager.h"
+#include "frontend/MenuManager.h"
 #include "frontend/SoundManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -68,7 +69,7 @@ void PopUpManager::BackFromPopUp() {
 
 void PopUpManager::WatchAdToGetCash() {
   playTap();
-  if (AdsManager::instance) AdsManager::instance->FetchAndCheckRewardedAd("get_200", 0);
+  if (AdsManager::instance) AdsManager::instance->FetchAndCheckRewardedAd(MenuManager::rewardRequest("get_200", 0));
 }
 
 void PopUpManager::NoNeed() {

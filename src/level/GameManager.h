@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/RewardRequest.h"
 #include "core/Level.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Template.h"
@@ -177,6 +178,9 @@ public:
   void SkipLevel();
   void WatchAdToGetReset();
   void ResetLook();
+  // The rewarded request of the level's favour `kind` ("skip_level", "resetlook"): what it pays
+  // finds the level controller live when the ad pays, and pays nothing without one.
+  static RewardRequest rewardRequest(const std::string& kind, int level);
   void HideNoAdPanel();
 
   // ---- tool selection ----

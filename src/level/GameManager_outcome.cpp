@@ -2,6 +2,8 @@
 // them, leaving the level, pausing, and the skip and look-reset rescues.
 #include <algorithm>
 #include <limits>
+#include <optional>
+#include <string>
 
 #include "ads/AdsManager.h"
 #include "core/PrefKeys.h"
@@ -12,6 +14,7 @@
 #include "platform/engine/Collider.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Prefs.h"
 #include "platform/engine/PrefsGroup.h"
 #include "platform/engine/Reflection.h"
@@ -209,7 +212,7 @@ void GameManager::LevelResume() {
 void GameManager::WatchAdToSkipLevel() {
   setTimeScale(1.0f);
   PlayTap();
-  if (AdsManager::instance) AdsManager::instance->FetchAndCheckRewardedAd("skip_level", 0);
+  if (AdsManager::instance) AdsManager::instance->FetchAndCheckRewardedAd(rewardRequest("skip_level", 0));
 }
 
 // The skip reward: the score becomes the target and the level finishes as a success.
@@ -244,7 +247,25 @@ void GameManager::SkipLevel() {
 
 void GameManager::WatchAdToGetReset() {
   PlayTap();
-  if (AdsManager::instance) AdsManager::instance->FetchAndCheckRewardedAd("resetlook", 0);
+  if (AdsManager::instance) AdsManager::instance->FetchAndCheckRewardedAd(rewardRequest("resetlook", 0));
+}
+
+RewardRequest GameManager::rewardRequest(const std::string& kind, int level) {
+  const bool skip = kind == "skip_level";
+  return RewardRequest{kind, level, [skip, kind](int) -> std::optional<std::string> {
+                         GameManager* gm = instance.get();
+                         if (!gm) {
+                           engine::Log::error("AdsManager.GetReward: no level controller for \"" + kind +
+                                              "\"; nothing granted");
+                           return std::nullopt;
+                         }
+                         if (skip) {
+                           gm->SkipLevel();
+                           return std::string("YOU HAVE SKIP THIS LEVEL..!!");
+                         }
+                         gm->ResetLook();
+                         return std::string("YOU HAVE RESET A LOOK..!!");
+                       }};
 }
 
 // The look-reset reward: the customer's look and the score start over.

@@ -2,12 +2,17 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <string>
 #include <string_view>
+#include <variant>
 
 #include "ads/AdsManager.h"
 #include "core/PrefKeys.h"
 #include "platform/device/Application.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Prefs.h"
 #include "platform/engine/Reflection.h"
 
@@ -40,17 +45,23 @@ const RemoteKey kRemoteKeys[] = {
     {PrefKeys::CrossPromoGameId, std::string("NAN")},
     {PrefKeys::CrossPromoGameImage, std::string("NAN")},
     {PrefKeys::DeviceModel, std::string("NAN")},
+    // Pacing the publisher may set; the defaults change nothing.
+    {PrefKeys::FullScreenAdMinGap, std::int64_t(0)},
+    {PrefKeys::InterstitialFreeLevels, std::int64_t(0)},
+    {PrefKeys::FullScreenAdTapGuard, std::int64_t(0)},
 };
 
 // Copied as text, in copy order: the five switches.
 constexpr std::string_view kSwitchKeys[] = {PrefKeys::ShowBannerAd, PrefKeys::ShowAppOpenAd, PrefKeys::ShowMrecAd,
                                             PrefKeys::ShowInterstitialAd, PrefKeys::ShowRewardedAd};
-// Copied as floats, in copy order: the skip count, five retry delays, five refresh rates, the splash count.
+// Copied as floats, in copy order: the skip count, five retry delays, five refresh rates, the splash
+// count and the three pacing keys.
 constexpr std::string_view kNumberKeys[] = {
     PrefKeys::InterstitialAfterAttempt, PrefKeys::BannerAdRetryDelay,     PrefKeys::InterstitialAdRetryDelay,
     PrefKeys::RewardedAdRetryDelay,     PrefKeys::MrecAdRetryDelay,       PrefKeys::AppOpenAdRetryDelay,
     PrefKeys::BannerAdRefreshRate,      PrefKeys::InterstitialAdRefreshRate, PrefKeys::RewardedAdRefreshRate,
-    PrefKeys::MrecAdRefreshRate,        PrefKeys::AppOpenAdRefreshRate,   PrefKeys::AppOpenSplashDelayCount};
+    PrefKeys::MrecAdRefreshRate,        PrefKeys::AppOpenAdRefreshRate,   PrefKeys::AppOpenSplashDelayCount,
+    PrefKeys::FullScreenAdMinGap,       PrefKeys::InterstitialFreeLevels, PrefKeys::FullScreenAdTapGuard};
 // Copied as text after the numbers: the two cross-promotion keys.
 constexpr std::string_view kTextKeys[] = {PrefKeys::CrossPromoGameId, PrefKeys::CrossPromoGameImage};
 
@@ -70,6 +81,25 @@ std::string remoteName(std::string_view key) {
 
 // A remote number as the store's float keeps it; beyond a float's range it stops at the edge.
 float storedFloat(double value) { return float(std::clamp(value, double(-FLT_MAX), double(FLT_MAX))); }
+
+// The registered default of a number key.
+double numberDefault(std::string_view key) {
+  for (const RemoteKey& k : kRemoteKeys)
+    if (k.name == key) {
+      if (const auto* n = std::get_if<std::int64_t>(&k.fallback)) return double(*n);
+    }
+  return 0.0;
+}
+
+// The text is a number as a person would write it (white space around it allowed).
+bool numberText(const std::string& text) {
+  const char* begin = text.c_str();
+  char* end = nullptr;
+  const double value = std::strtod(begin, &end);
+  if (end == begin || !std::isfinite(value)) return false;
+  while (*end == ' ' || *end == '\t' || *end == '\n' || *end == '\r') ++end;
+  return *end == '\0';
+}
 
 const bool registered = engine::reflect::type<FirebaseRC>("FirebaseRC")
                             .op("FirebaseRCInit", &FirebaseRC::FirebaseRCInit)
@@ -123,8 +153,17 @@ void FirebaseRC::SaveKeysInPref(const services::RemoteConfig& remoteConfig) {
   engine::Prefs& prefs = engine::Prefs::instance();
   if (phonePlatform()) {
     for (std::string_view key : kSwitchKeys) prefs.setString(key, remoteConfig.getValue(remoteName(key)).asString());
-    for (std::string_view key : kNumberKeys)
-      prefs.setFloat(key, storedFloat(remoteConfig.getValue(remoteName(key)).asDouble()));
+    for (std::string_view key : kNumberKeys) {
+      const services::RemoteValue value = remoteConfig.getValue(remoteName(key));
+      // A number key that holds no number keeps its default rather than reading as 0.
+      if (!numberText(value.asString())) {
+        engine::Log::error("FirebaseRC: remote \"" + remoteName(key) + "\" = \"" + value.asString() +
+                           "\" is not a number; the default is used");
+        prefs.setFloat(key, float(numberDefault(key)));
+        continue;
+      }
+      prefs.setFloat(key, storedFloat(value.asDouble()));
+    }
     for (std::string_view key : kTextKeys) prefs.setString(key, remoteConfig.getValue(remoteName(key)).asString());
     prefs.setString(PrefKeys::DeviceModel, remoteConfig.getValue(PrefKeys::DeviceModel).asString());
   }

@@ -2,6 +2,9 @@
 // its waits and looks, the single-request rule and the first-run skip count.
 #include <gmock/gmock.h>
 
+#include <functional>
+#include <string>
+
 #include "AdsFixture.h"
 #include "core/PrefKeys.h"
 #include "platform/engine/Log.h"
@@ -54,15 +57,18 @@ TEST_F(InterstitialTest, AReadyAdShowsOnlyAfterTheBufferTwoSecondsAndAHundredth)
   EXPECT_TRUE(ads.allowToShowAppOpen);
 }
 
-TEST_F(InterstitialTest, ASecondRequestWhileOneRunsNeverCallsItsOwnContinuation) {
+TEST_F(InterstitialTest, ASecondRequestWhileOneRunsJoinsItAndItsContinuationRunsOnceWhenItEnds) {
   AdsManager& ads = readyAd();
   int second = 0;
   ads.ShowInterstitialAfterBuffer(note(), 0.5f);
+  runFor(1.0);
   ads.ShowInterstitialAfterBuffer([&second] { ++second; }, 0.5f);
+  EXPECT_EQ(second, 0);
   runFor(8.0);
   EXPECT_EQ(callbacks, 1);
-  EXPECT_EQ(second, 0);
+  EXPECT_EQ(second, 1);
   EXPECT_FALSE(ads.showInterstitialFunctionAlreadyCalled);
+  EXPECT_EQ(mediation().loadsRequested(services::AdFormat::Interstitial), 1u);
 }
 
 TEST_F(InterstitialTest, WithoutNetworkTheContinuationRunsAtOnceAndTheCoverGoes) {
@@ -129,4 +135,51 @@ TEST_F(InterstitialTest, ClicksAreLoggedWhateverTheNetworkAndCountOnlyForTheCoun
     EXPECT_THAT(std::vector<std::string>(names.end() - 2, names.end()),
                 ::testing::ElementsAre("ad_interstitial_clicked", "user_clicked_ad"));
   }
+}
+
+TEST_F(InterstitialTest, AShowRefusedMidRequestTakesDownTheCoverItRaisedWithALineSayingWhy) {
+  struct Case {
+    const char* why;                          // the line's reason
+    std::function<void(AdsManager&)> refuse;  // what happens while the request waits
+  };
+  const Case cases[] = {
+      {"no network", [](AdsManager&) { device::Network::setReachability(device::Reachability::NotReachable); }},
+      {"interstitials are switched off", [](AdsManager& ads) { ads.show_interstitial_ad = false; }},
+      // The tenth counted click starts the click-limit pause: it stays in force afterwards.
+      {"the click limit pause is in force",
+       [](AdsManager& ads) {
+         for (int click = 0; click < AdsManager::kClickLimit; ++click) ads.ClickCount_for_Ad();
+       }},
+  };
+  AdsManager& ads = readyAd();
+  for (const Case& c : cases) {
+    const std::size_t since = engine::Log::nextSerial();
+    callbacks = 0;
+    ads.ShowInterstitialAfterBuffer(note(), 0.5f);
+    runFor(0.6);
+    ASSERT_TRUE(on(ads.LoadingAdPanel)) << c.why;
+    c.refuse(ads);
+    runFor(2.0);
+    EXPECT_EQ(callbacks, 1) << c.why;
+    EXPECT_FALSE(showing()) << c.why;
+    EXPECT_FALSE(on(ads.LoadingAdPanel)) << c.why;
+    EXPECT_TRUE(engine::Log::contains(std::string("the loading cover of the interstitial request came down: ") + c.why,
+                                      since))
+        << c.why;
+    device::Network::reset();
+    ads.show_interstitial_ad = true;
+  }
+}
+
+TEST_F(InterstitialTest, ACoverThatNoShowFollowsComesDownAfterEightSecondsWithALine) {
+  // A preload behind the cover that no request follows: nothing would ever end it.
+  AdsManager& ads = readyAd();
+  const std::size_t since = engine::Log::nextSerial();
+  ads.LoadApplovinInterstitial(true);
+  runFor(7.9);
+  EXPECT_TRUE(on(ads.LoadingAdPanel));
+  runFor(0.2);
+  EXPECT_FALSE(on(ads.LoadingAdPanel));
+  EXPECT_TRUE(engine::Log::contains(
+      "the loading cover of the interstitial request came down: it stood with nothing to show", since));
 }

@@ -14,6 +14,7 @@ class RecordingAds : public AdsManager {
 public:
   std::vector<std::string> calls;                // requests in order
   std::vector<std::function<void()>> callbacks;  // buffered interstitial callbacks not yet run
+  std::vector<RewardRequest> requests;           // rewarded requests with what each would pay
   bool quiet = false;                            // start() sets up no services and no ads
 
   void awake() override {
@@ -33,8 +34,10 @@ public:
     calls.push_back("interstitial " + engine::reflect::formatNumber(waitTime));
     callbacks.push_back(std::move(callBack));
   }
-  void FetchAndCheckRewardedAd(const std::string& rewardID, int rewardint) override {
-    calls.push_back("rewarded " + rewardID + " " + std::to_string(rewardint));
+  using AdsManager::FetchAndCheckRewardedAd;
+  void FetchAndCheckRewardedAd(RewardRequest request) override {
+    calls.push_back("rewarded " + request.kind + " " + std::to_string(request.level));
+    requests.push_back(std::move(request));
   }
   void FirebaseLogEventInGame(const std::string& a, const std::string& b, const std::string& c) override {
     calls.push_back("event " + a + " " + b + "=" + c);

@@ -81,16 +81,16 @@ TEST_F(RewardedTest, ARequestMadeWhileLoadingReTargetsTheRewardToTheLaterKind) {
   EXPECT_EQ(popUpText(), "YOU HAVE EARN 200 CASH..!!");
 }
 
-TEST_F(RewardedTest, TheCoversCloseButtonComesOnlyWhileTheLoadIsPendingAtFiveSecondsOfGameTime) {
+TEST_F(RewardedTest, TheCoversCloseButtonComesOnlyWhileTheLoadIsPendingAtFiveSecondsOfRealTime) {
   AdsManager& ads = bootAndSettle();
   ads.FetchAndCheckRewardedAd("resetlook", 0);  // nothing fills yet
-  // A pop-up stops game time: the button waits with it.
+  // A pop-up stops game time: the button counts real time all the same, so there is a way out.
   PopUpManager::instance->OpenPopup("wait", "WAIT", true, false);
-  runFor(6.0);
+  runFor(4.9);
   EXPECT_FALSE(on(ads.Rewarded_Ad_LoadingCloseBtn));
-  PopUpManager::instance->BackFromPopUp();
-  runFor(5.1);
+  runFor(0.2);
   ASSERT_TRUE(on(ads.Rewarded_Ad_LoadingCloseBtn));
+  PopUpManager::instance->BackFromPopUp();
 
   // The player gives up: the ad that comes later is kept, unshown, with no notice.
   tapButton(ads.Rewarded_Ad_LoadingCloseBtn);

@@ -44,8 +44,10 @@ TEST(DesktopAds, ComingBackToTheGameShowsAFullScreenAppOpenAdWithItsCloseControl
   const auto white = [](const unsigned char* c) { return c[0] > 230 && c[1] > 230 && c[2] > 230; };
   EXPECT_GT(shot.share(0, 0, 360, 640, teal), 0.5) << "no full-screen ad";
   EXPECT_GT(shot.share(60, 240, 300, 400, paper), 0.6) << "no ad picture in the middle";
-  // The close control, 44 points wide, 14 from the top right corner.
-  EXPECT_GT(shot.share(302, 14, 346, 58, white), 0.05) << "no close control";
+  // The close control, 44 points wide, 14 from the top left corner, where no game button lies
+  // beneath it (the top right holds the salon's Pause button).
+  EXPECT_GT(shot.share(14, 14, 58, 58, white), 0.05) << "no close control";
+  EXPECT_LT(shot.share(302, 14, 346, 58, white), 0.05) << "a close control over the Pause button's place";
   EXPECT_LT(shot.share(0, 600, 360, 640, black), 0.05) << "the banner's strip shows through";
 }
 

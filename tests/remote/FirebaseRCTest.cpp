@@ -20,7 +20,7 @@ protected:
 TEST_F(FirebaseRCTest, DefaultsAreRegisteredUnderThePlatformsNamesWithTheirKinds) {
   bootAndSettle();
   const auto& defaults = rc().defaultValues;
-  ASSERT_EQ(defaults.size(), 20u);
+  ASSERT_EQ(defaults.size(), 23u);  // the table and the three pacing keys
   EXPECT_EQ(std::get<std::int64_t>(defaults.at("appopen_splash_delay_count")), 2);
   EXPECT_EQ(std::get<std::int64_t>(defaults.at("banner_ad_refresh_rate")), 5);
   EXPECT_EQ(std::get<bool>(defaults.at("show_mrec_ad")), false);
@@ -34,7 +34,7 @@ TEST_F(FirebaseRCTest, DefaultsAreRegisteredUnderThePlatformsNamesWithTheirKinds
   restart();
   device::Application::setPlatform(RuntimePlatform::IPhonePlayer);
   bootAndSettle();
-  ASSERT_EQ(rc().defaultValues.size(), 20u);
+  ASSERT_EQ(rc().defaultValues.size(), 23u);
   EXPECT_TRUE(rc().defaultValues.count("ios_show_banner_ad"));
   EXPECT_TRUE(rc().defaultValues.count("ios_interstitial_after_attempt"));
   EXPECT_TRUE(rc().defaultValues.count("device_model"));
@@ -74,7 +74,7 @@ TEST_F(FirebaseRCTest, OnlyTheExactTextFalseTurnsAFormatOff) {
   }
 }
 
-TEST_F(FirebaseRCTest, AnUpdateWithAnErrorIsIgnoredAndNumbersOutOfAFloatsRangeStopAtTheEdge) {
+TEST_F(FirebaseRCTest, AnUpdateWithAnErrorIsIgnoredAndNumbersOutOfAFloatsRangeStopAtTheEdgeOfTheStore) {
   AdsManager& ads = bootAndSettle();
   remote().setRemote("banner_ad_refresh_rate", "1e300");
   remote().failNextFetch();
@@ -84,7 +84,8 @@ TEST_F(FirebaseRCTest, AnUpdateWithAnErrorIsIgnoredAndNumbersOutOfAFloatsRangeSt
   remote().publish();
   step(3);
   EXPECT_EQ(prefs().getFloat(PrefKeys::BannerAdRefreshRate), FLT_MAX);
-  EXPECT_EQ(ads.banner_ad_refresh_rate, FLT_MAX);
+  // The store keeps what came; the ad controller does not wait an age for a banner retry.
+  EXPECT_EQ(ads.banner_ad_refresh_rate, 5.0f);
 }
 
 TEST_F(FirebaseRCTest, OnAnotherPlatformNothingIsRegisteredOrCopiedButTheControllerStillStarts) {
