@@ -167,6 +167,21 @@ SimRunner::Outcome SimRunner::print(const Args& args) {
   return done();
 }
 
+// Writes `ADDRESS = VALUE`, then a line for each field, component and child the object
+// there holds, by the address that reaches it; a child's line ends with its name in brackets.
+SimRunner::Outcome SimRunner::list(const Args& args) {
+  Node node;
+  std::string why;
+  if (!resolve(args[0].text, node, why)) return error(why);
+  *out_ << args[0].text << " = " << engine::reflect::print(node) << "\n";
+  for (const engine::reflect::Listed& entry : engine::reflect::listing(node)) {
+    *out_ << args[0].text << entry.step << " = " << entry.value;
+    if (!entry.name.empty()) *out_ << "  (" << entry.name << ")";
+    *out_ << "\n";
+  }
+  return done();
+}
+
 // Checks a value as it prints.
 SimRunner::Outcome SimRunner::expectValue(const Args& args) {
   Node node;

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "content/GameData.h"
 #include "platform/engine/Log.h"
 
 namespace decordata {
@@ -134,7 +135,7 @@ Catalogue fallback() {
 
 const Catalogue& catalogue() {
   static const Catalogue loaded = [] {
-    LoadResult data = load(SALON_DATA_DIR "/decor.json");
+    LoadResult data = load(GameData::path("decor.json"));
     if (data.ok()) return data.catalogue;
     engine::Log::error("Salon: the decor catalogue was refused: " + data.error + "; the decor shows item 0 only");
     return fallback();
