@@ -182,6 +182,38 @@ SimRunner::Outcome SimRunner::list(const Args& args) {
   return done();
 }
 
+// Writes a line of text for a person to read, each {ADDRESS} and {pref KEY} in it replaced
+// by what `print` and `pref get` would show.
+SimRunner::Outcome SimRunner::say(const Args& args) {
+  std::string text;
+  for (const Token& word : args) {
+    if (!text.empty()) text += ' ';
+    text += word.text;
+  }
+  std::string line;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t open = text.find('{', at);
+    const std::size_t close = open == std::string::npos ? open : text.find('}', open);
+    if (close == std::string::npos) {
+      line.append(text, at, std::string::npos);
+      break;
+    }
+    line.append(text, at, open - at);
+    const std::string inside = text.substr(open + 1, close - open - 1);
+    if (inside.rfind("pref ", 0) == 0) {
+      line += prefValue(inside.substr(5)).value_or("absent");
+    } else {
+      Node node;
+      std::string why;
+      if (!resolve(inside, node, why)) return error(why);
+      line += engine::reflect::print(node);
+    }
+    at = close + 1;
+  }
+  *out_ << line << "\n";
+  return done();
+}
+
 // Checks a value as it prints.
 SimRunner::Outcome SimRunner::expectValue(const Args& args) {
   Node node;
