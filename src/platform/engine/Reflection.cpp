@@ -282,9 +282,10 @@ void listFields(const TypeDesc* t, void* owner, std::vector<Listed>& out) {
 void listObject(GameObject& go, std::vector<Listed>& out) {
   out.push_back(Listed{".name", go.name(), ""});
   out.push_back(Listed{".activeSelf", go.activeSelf() ? "true" : "false", ""});
-  for (const auto& c : go.components())
-    if (const TypeDesc* t = typeOf(std::type_index(typeid(*c))))
-      out.push_back(Listed{"." + t->name, print(objectNode(c.get())), ""});
+  for (const auto& owned : go.components()) {
+    Component* c = owned.get();
+    if (const TypeDesc* t = typeOf(std::type_index(typeid(*c)))) out.push_back(Listed{"." + t->name, print(objectNode(c)), ""});
+  }
   out.push_back(Listed{".childCount", std::to_string(go.childCount()), ""});
   for (int i = 0; i < go.childCount(); ++i)
     out.push_back(Listed{".child[" + std::to_string(i) + "]", print(objectNode(go.child(i))), go.child(i)->name()});
