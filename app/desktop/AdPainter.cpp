@@ -110,7 +110,7 @@ void AdPainter::update(services::LocalMediation& mediation, double seconds, int 
   close_ = Box{{edge, edge}, {edge + side, edge + side}};
 
   if (const auto shown = mediation.shownAd(AdFormat::Banner)) {
-    View& view = banner_ ? *banner_ : banner_.emplace();
+    View& view = banner_ ? *banner_ : banner_.emplace(View{});
     // An adaptive banner's strip spans the screen; its picture keeps the banner's shape.
     const glm::vec2 picture = glm::min(kBannerPoints * pt, screen_);
     const glm::vec2 strip =
@@ -125,7 +125,7 @@ void AdPainter::update(services::LocalMediation& mediation, double seconds, int 
     banner_.reset();
   }
   if (const auto shown = mediation.shownAd(AdFormat::Mrec)) {
-    View& view = mrec_ ? *mrec_ : mrec_.emplace();
+    View& view = mrec_ ? *mrec_ : mrec_.emplace(View{});
     const glm::vec2 size = glm::min(kMrecPoints * pt, screen_);
     const glm::vec2 corner = placed(shown->position, size, width, height);
     view.strip = view.picture = Box{corner, corner + size};

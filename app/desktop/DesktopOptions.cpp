@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "content/CommandLine.h"
+#include "content/GameData.h"
 
 namespace {
 constexpr int kLevels = 20;  // levels of the catalogue
@@ -13,7 +14,6 @@ constexpr int kLevels = 20;  // levels of the catalogue
 std::optional<DesktopOptions> DesktopOptions::parse(const std::vector<std::string>& args, std::string& error) {
   DesktopOptions options;
   options.game.mediation = MediationMode::Simulated;
-  options.game.remoteConfig = SALON_DATA_DIR "/remote_config.json";
   CommandLine line(args);
   while (line.next()) {
     const std::string& flag = line.flag();
@@ -101,16 +101,26 @@ std::optional<DesktopOptions> DesktopOptions::parse(const std::vector<std::strin
     error = "--screenshot and --benchmark-frames cannot run together";
     return std::nullopt;
   }
+  // The remote settings come from the template the game's data holds (edit it while it runs).
+  if (options.game.remoteConfig.empty()) {
+    GameData::useRoot(options.game.dataRoot);
+    options.game.remoteConfig = GameData::path("remote_config.json");
+  }
   return options;
 }
 
 std::string DesktopOptions::usage() {
   return "usage: salon [options]\n"
-         "  --data-dir DIR          where the game keeps its files (default: $XDG_DATA_HOME/salon)\n"
+         "  --data-dir DIR          where the game keeps its files (default: $XDG_DATA_HOME/salon,\n"
+         "                          else ~/.local/share/salon)\n"
          "  --fresh                 empty the data folder first, as a new installation\n"
          "  --seed N                seed of the game's random numbers\n"
+         "  --platform P            the phone the game plays as: android (default), ios or desktop\n"
          "  --remote-config SOURCE  remote settings template, a file or an http(s) address\n"
-         "                          (default: the game's data/remote_config.json)\n"
+         "                          (default: remote_config.json of the game's data)\n"
+         "  --data-root DIR         the game's data: levels, decor, remote template, ad network (default: data/\n"
+         "                          beside the program, else PREFIX/share/salon)\n"
+         "  --mediation-file FILE   the simulated ad network's profile (default: mediation.json of the game's data)\n"
          "  --remote-poll S         ask an http(s) template's server for changes every S seconds\n"
          "                          (default 60; 0: only once, at start)\n"
          "  --scene NAME            start in this scene (\"Splash\", \"MainMenu\", \"Gameplay 1\")\n"

@@ -4,6 +4,7 @@
 #include <GL/glcorearb.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 Window::~Window() {
@@ -21,6 +22,15 @@ bool Window::open(const std::string& title, int width, int height, bool vsync, b
     return false;
   }
   sdlStarted_ = true;
+  // Without a display SDL may still start on a driver that shows nothing; a window nobody can
+  // see is only wanted when asked for by name (SDL_VIDEODRIVER=offscreen, as the tests do).
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) && !(asked && *asked)) {
+    error = "no display to open a window on (DISPLAY is not set); for a window on a machine without a screen run "
+            "it under xvfb-run -a, or play the headless demo with scripts/play";
+    return false;
+  }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);

@@ -138,6 +138,8 @@ int main(int argc, char** argv) {
     gameOptions.fresh = true;
   }
   Game game(stepClock, gameOptions);
+  std::cout << "salon: the window plays the phone game as " << Game::platformName(gameOptions.platform)
+            << " (--platform android|ios|desktop)\n";
   engine::Engine& engine = game.engine();
   engine.screen() = engine::Screen{window.pixelWidth(), window.pixelHeight()};
   if (options->level >= 0) engine::Prefs::instance().setInt(PrefKeys::SelectedLevel, options->level);

@@ -14,13 +14,6 @@ std::optional<SimOptions> SimOptions::parse(const std::vector<std::string>& args
       if (line.noValue()) options.help = true;
     } else if (flag == "--fps") {
       if (const auto fps = line.number(1, 1000)) options.fps = int(*fps);
-    } else if (flag == "--platform") {
-      const auto v = line.value();
-      if (!v) break;
-      if (*v == "android") options.game.platform = device::RuntimePlatform::Android;
-      else if (*v == "ios") options.game.platform = device::RuntimePlatform::IPhonePlayer;
-      else if (*v == "desktop") options.game.platform = device::RuntimePlatform::Desktop;
-      else line.error = "--platform is android, ios or desktop, got \"" + *v + "\"";
     } else if (flag == "--mediation") {
       const auto v = line.value();
       if (!v) break;
@@ -47,10 +40,20 @@ std::optional<SimOptions> SimOptions::parse(const std::vector<std::string>& args
 
 std::string SimOptions::usage() {
   return "usage: salon-sim [--data-dir DIR] [--fresh] [--seed N] [--fps N] [--platform android|ios|desktop]\n"
-         "                 [--size WxH] [--mediation sim|script] [--remote-config FILE|URL] [--remote-poll S]\n"
-         "                 [--script FILE]\n"
+         "                 [--size WxH] [--mediation sim|script] [--mediation-file FILE]\n"
+         "                 [--remote-config FILE|URL] [--remote-poll S] [--data-root DIR] [--script FILE]\n"
          "                 [--autoplay [LEVELS] | --autoplay-fail [LEVELS]]\n"
          "Plays a script of commands against the headless game; without --script it reads standard input.\n"
+         "--data-dir: where the game keeps its files (default $XDG_DATA_HOME/salon, else ~/.local/share/salon);\n"
+         "--fresh empties it first, as a new installation. --seed: the game's random numbers (default 0).\n"
+         "--fps: frames a second of the simulated clock (default 60). --platform: what the game runs as\n"
+         "(default android).\n"
+         "--mediation: sim, the simulated ad network of the data's mediation.json (or --mediation-file FILE),\n"
+         "or script (default), ads only when the script says so.\n"
+         "--remote-config: the remote settings template, a file or an http(s) address (default: none, the\n"
+         "script's remote commands write it).\n"
+         "--data-root: the game's data (levels, decor, ads); default data/ beside the program, else\n"
+         "PREFIX/share/salon.\n"
          "--size: the phone's screen in pixels (default 720x1280, portrait; 540x960 is the desktop's --phone).\n"
          "--remote-config: the remote settings template, a file or an http(s) address (default: the script's);\n"
          "--remote-poll: simulated seconds between asks of an http(s) template's server for changes\n"

@@ -46,6 +46,8 @@ const std::vector<SimRunner::Command>& SimRunner::commands() {
       {"tap", &SimRunner::tap, 1, 1, "tap ADDRESS"},
       {"set", &SimRunner::set, 2, 2, "set ADDRESS VALUE"},
       {"print", &SimRunner::print, 1, 1, "print ADDRESS"},
+      {"list", &SimRunner::list, 1, 1, "list ADDRESS"},
+      {"say", &SimRunner::say, 1, many, "say TEXT (with {ADDRESS} and {pref KEY} read in)"},
       {"pref get", &SimRunner::prefGet, 1, 1, "pref get KEY"},
       {"pref set", &SimRunner::prefSet, 3, 3, "pref set KEY int|float|text VALUE"},
       {"pointer down", &SimRunner::pointerDown, 2, 2, "pointer down X Y"},

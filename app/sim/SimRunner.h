@@ -97,6 +97,8 @@ private:
   Outcome expectResult(const Args& args);
   Outcome tap(const Args& args);
   Outcome set(const Args& args);
+  Outcome list(const Args& args);
+  Outcome say(const Args& args);
   Outcome print(const Args& args);
   Outcome expectValue(const Args& args);
   Outcome prefGet(const Args& args);

@@ -167,6 +167,53 @@ SimRunner::Outcome SimRunner::print(const Args& args) {
   return done();
 }
 
+// Writes `ADDRESS = VALUE`, then a line for each field, component and child the object
+// there holds, by the address that reaches it; a child's line ends with its name in brackets.
+SimRunner::Outcome SimRunner::list(const Args& args) {
+  Node node;
+  std::string why;
+  if (!resolve(args[0].text, node, why)) return error(why);
+  *out_ << args[0].text << " = " << engine::reflect::print(node) << "\n";
+  for (const engine::reflect::Listed& entry : engine::reflect::listing(node)) {
+    *out_ << args[0].text << entry.step << " = " << entry.value;
+    if (!entry.name.empty()) *out_ << "  (" << entry.name << ")";
+    *out_ << "\n";
+  }
+  return done();
+}
+
+// Writes a line of text for a person to read, each {ADDRESS} and {pref KEY} in it replaced
+// by what `print` and `pref get` would show.
+SimRunner::Outcome SimRunner::say(const Args& args) {
+  std::string text;
+  for (const Token& word : args) {
+    if (!text.empty()) text += ' ';
+    text += word.text;
+  }
+  std::string line;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t open = text.find('{', at);
+    const std::size_t close = open == std::string::npos ? open : text.find('}', open);
+    if (close == std::string::npos) {
+      line.append(text, at, std::string::npos);
+      break;
+    }
+    line.append(text, at, open - at);
+    const std::string inside = text.substr(open + 1, close - open - 1);
+    if (inside.rfind("pref ", 0) == 0) {
+      line += prefValue(inside.substr(5)).value_or("absent");
+    } else {
+      Node node;
+      std::string why;
+      if (!resolve(inside, node, why)) return error(why);
+      line += engine::reflect::print(node);
+    }
+    at = close + 1;
+  }
+  *out_ << line << "\n";
+  return done();
+}
+
 // Checks a value as it prints.
 SimRunner::Outcome SimRunner::expectValue(const Args& args) {
   Node node;

@@ -84,6 +84,17 @@ bool CommandLine::readGameFlag(GameOptions& options) {
     if (noValue()) options.fresh = true;
   } else if (flag_ == "--data-dir") {
     if (const auto v = text("a folder")) options.dataDir = *v;
+  } else if (flag_ == "--platform") {
+    const auto v = value();
+    if (!v) return true;
+    if (*v == "android") options.platform = device::RuntimePlatform::Android;
+    else if (*v == "ios") options.platform = device::RuntimePlatform::IPhonePlayer;
+    else if (*v == "desktop") options.platform = device::RuntimePlatform::Desktop;
+    else error = "--platform is android, ios or desktop, got \"" + *v + "\"";
+  } else if (flag_ == "--data-root") {
+    if (const auto v = text("a folder")) options.dataRoot = *v;
+  } else if (flag_ == "--mediation-file") {
+    if (const auto v = text("a file")) options.mediationFile = *v;
   } else if (flag_ == "--remote-config") {
     if (const auto v = text("a template file or an http(s) address")) options.remoteConfig = *v;
   } else if (flag_ == "--remote-poll") {

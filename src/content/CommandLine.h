@@ -8,7 +8,7 @@
 
 // Reads a front end's command line flag by flag, as "--flag value" or "--flag=value", and
 // takes the flags every front end shares (--data-dir, --fresh, --seed, --remote-config,
-// --remote-poll).
+// --remote-poll, --platform, --data-root, --mediation-file).
 class CommandLine {
 public:
   explicit CommandLine(const std::vector<std::string>& args) : args_(args) {}

@@ -9,6 +9,7 @@
 #include "platform/engine/BoundedFile.h"
 #include "platform/engine/JsonKeys.h"
 
+#include "content/GameData.h"
 #include "platform/engine/Log.h"
 
 namespace decordata {
@@ -145,7 +146,7 @@ Catalogue fallback() {
 
 const Catalogue& catalogue() {
   static const Catalogue loaded = [] {
-    LoadResult data = load(SALON_DATA_DIR "/decor.json");
+    LoadResult data = load(GameData::path("decor.json"));
     if (data.ok()) return data.catalogue;
     engine::Log::error("Salon: the decor catalogue was refused: " + data.error + "; the decor shows item 0 only");
     return fallback();

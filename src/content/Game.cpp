@@ -6,6 +6,7 @@
 
 #include "ads/AdsManager.h"
 #include "content/DataFolder.h"
+#include "content/GameData.h"
 #include "content/MenuScene.h"
 #include "content/SalonScene.h"
 #include "content/SplashScene.h"
@@ -36,16 +37,6 @@ using engine::Log;
 
 namespace {
 
-// The platform's name as the log shows it.
-const char* platformName(device::RuntimePlatform platform) {
-  switch (platform) {
-    case device::RuntimePlatform::Android: return "android";
-    case device::RuntimePlatform::IPhonePlayer: return "ios";
-    case device::RuntimePlatform::Desktop: return "desktop";
-  }
-  return "android";
-}
-
 // True for folders a fresh installation must never empty: the filesystem root and the home folder.
 bool isPrecious(const fs::path& dir) {
   std::error_code ec;
@@ -68,10 +59,12 @@ Game::Game(engine::Clock& clock, GameOptions options) : options_(std::move(optio
   engine::Prefs::instance().open((fs::path(options_.dataDir) / DataFolder::kStore).string());
   engine_ = std::make_unique<engine::Engine>(clock);
   engine_->screen() = engine::Screen{options_.screenWidth, options_.screenHeight};
+  GameData::useRoot(options_.dataRoot);
   installServices();
   registerScenes();
   Log::info(std::string("Salon started on ") + platformName(options_.platform) + ", seed " +
             std::to_string(options_.seed) + ", data in " + options_.dataDir);
+  Log::info("Salon: game data from " + GameData::root());
 }
 
 Game::~Game() {
@@ -116,6 +109,15 @@ void Game::quit() {
   services::Analytics::instance().flush();
   engine::Prefs::instance().close();
   Log::closeFile();
+}
+
+const char* Game::platformName(device::RuntimePlatform platform) {
+  switch (platform) {
+    case device::RuntimePlatform::Android: return "android";
+    case device::RuntimePlatform::IPhonePlayer: return "ios";
+    case device::RuntimePlatform::Desktop: return "desktop";
+  }
+  return "android";
 }
 
 std::string Game::defaultDataDir() {
@@ -163,7 +165,7 @@ void Game::installServices() {
 
 std::unique_ptr<services::Mediation> Game::makeMediation() const {
   if (options_.mediation == MediationMode::Simulated) {
-    const std::string path = std::string(SALON_DATA_DIR) + "/mediation.json";
+    const std::string path = options_.mediationFile.empty() ? GameData::path("mediation.json") : options_.mediationFile;
     mediationsettings::LoadResult loaded = mediationsettings::load(path);
     if (loaded.ok()) return std::make_unique<services::SimulatedMediation>(loaded.settings, options_.seed);
     // The game still runs without a network profile: ads then come only when something says so.

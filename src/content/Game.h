@@ -41,6 +41,8 @@ public:
 
   // Where the game keeps its files when no folder is given: $XDG_DATA_HOME/salon, else ~/.local/share/salon.
   static std::string defaultDataDir();
+  // The platform's name as the log and --platform write it: android, ios, desktop.
+  static const char* platformName(device::RuntimePlatform platform);
 
 private:
   // Gives this run fresh services: the dependency check, remote settings, analytics and ad mediation.

@@ -6,7 +6,7 @@
 
 // Where the ad mediation's outcomes come from.
 enum class MediationMode {
-  Simulated,  // the simulated ad network of data/mediation.json
+  Simulated,  // the simulated ad network of the data folder's mediation.json
   Scripted,   // fills, fails, closes and rewards only when told to
 };
 
@@ -19,6 +19,8 @@ struct GameOptions {
   MediationMode mediation = MediationMode::Scripted;                   // the ad outcomes' source
   std::string remoteConfig;                                            // remote template file or http(s) address; empty: the one a script writes
   int remotePollSeconds = 60;                                          // seconds between asks of an http(s) template for changes; 0: never
+  std::string dataRoot;                                                // the game's authored data; empty: found beside the program
+  std::string mediationFile;                                           // the simulated ad network's profile; empty: the data folder's mediation.json
   int screenWidth = 720;                                               // screen pixels across (a window sets its own)
   int screenHeight = 1280;                                             // screen pixels up
 };

@@ -4,6 +4,7 @@
 
 #include "content/MeshObjects.h"
 #include "content/DecorSet.h"
+#include "content/GameData.h"
 #include "content/LevelData.h"
 #include "content/SalonCustomer.h"
 #include "content/SalonRoom.h"
@@ -460,7 +461,7 @@ void buildSalon() {
   limits.tattooChoices = kTattooChoices;
   limits.paletteSize = assets::paletteSize();
   limits.bodyTones = kBodyTones;
-  const leveldata::LoadResult data = leveldata::load(SALON_DATA_DIR "/levels.json", limits);
+  const leveldata::LoadResult data = leveldata::load(GameData::path("levels.json"), limits);
   if (!data.ok()) engine::Log::error("Salon: the level catalogue was refused: " + data.error);
 
   // Started straight into the salon (tests, the desktop's --scene), the salon brings its own

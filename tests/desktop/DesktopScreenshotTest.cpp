@@ -119,6 +119,29 @@ std::vector<GameRun> playEverywhere(const std::string& name, const std::string& 
   return runs;
 }
 
+// Plays on one display only, the offscreen driver first (it needs no X server to start): for
+// checks that compare two runs with each other, since both displays give the same bytes.
+std::vector<GameRun> playOnOne(const std::string& name, const std::string& args, std::string& missing) {
+  std::vector<GameRun> runs;
+  for (const Display d : {Display::Offscreen, Display::Xvfb}) {
+    if (d == Display::Xvfb && !haveXvfb()) {
+      missing += "xvfb-run is not installed; ";
+      continue;
+    }
+    GameRun run = play(d, name, args);
+    if (run.exitCode == kNoWindow) {
+      missing += std::string(nameOf(d)) + ": " + run.output + "; ";
+      continue;
+    }
+    EXPECT_EQ(run.exitCode, 0) << nameOf(d) << ":\n" << run.output;
+    EXPECT_GT(run.picture.width, 0) << nameOf(d) << ": no screenshot\n" << run.output;
+    if (run.exitCode == 0 && run.picture.width > 0) runs.push_back(std::move(run));
+    break;
+  }
+  if (!runs.empty()) missing.clear();
+  return runs;
+}
+
 // Skips the running test when no display could be used, unless displays are required.
 #define SKIP_WITHOUT_DISPLAY(runs, missing)                                            \
   if ((runs).empty() && !(missing).empty()) {                                          \
@@ -243,7 +266,8 @@ TEST(DesktopGame, TheTattooTutorialShowsItsWholeClip) {
 
 TEST(DesktopGame, WhatStandsStillIsShownFromItsKeptPictureAsIfDrawnAfresh) {
   // With the camera at rest, the room and the resting customer come from a kept picture; each
-  // frame must be the same, byte for byte, as one drawn mesh by mesh (--redraw-all).
+  // frame must be the same, byte for byte, as one drawn mesh by mesh (--redraw-all). Both
+  // displays draw the same bytes (the screenshot tests above show both), so one is enough.
   struct Case {
     const char* name;
     std::string args;
@@ -258,9 +282,9 @@ TEST(DesktopGame, WhatStandsStillIsShownFromItsKeptPictureAsIfDrawnAfresh) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::string missing;
-    const std::vector<GameRun> kept = playEverywhere(std::string(c.name) + "-kept", c.args, missing);
+    const std::vector<GameRun> kept = playOnOne(std::string(c.name) + "-kept", c.args, missing);
     SKIP_WITHOUT_DISPLAY(kept, missing);
-    const std::vector<GameRun> drawn = playEverywhere(std::string(c.name) + "-drawn", c.args + " --redraw-all", missing);
+    const std::vector<GameRun> drawn = playOnOne(std::string(c.name) + "-drawn", c.args + " --redraw-all", missing);
     ASSERT_EQ(kept.size(), drawn.size()) << missing;
     for (std::size_t i = 0; i < kept.size(); ++i) {
       SCOPED_TRACE(kept[i].output);

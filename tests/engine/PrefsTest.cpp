@@ -33,6 +33,13 @@ using engine::Prefs;
 
 namespace {
 
+// A name with a number after it, built by appending: g++ 12's optimiser takes a literal
+// put in front of a temporary string for an overlapping copy (-Wrestrict).
+std::string numbered(std::string stem, int n) {
+  stem += std::to_string(n);
+  return stem;
+}
+
 // Whole contents of a file.
 std::string readAll(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -126,8 +133,8 @@ TEST_F(PrefsTest, InMemoryKindsDefaultsAndKeys) {
   EXPECT_EQ(p.getString("missing", "fallback"), "fallback");
 
   for (int kind = 0; kind < 3; ++kind) {
-    writeKind(kind, "k" + std::to_string(kind));
-    expectOnlyKind(kind, "k" + std::to_string(kind));
+    writeKind(kind, numbered("k", kind));
+    expectOnlyKind(kind, numbered("k", kind));
   }
   // A later write of another kind replaces the value and its kind.
   p.setString("k0", "hello");
@@ -675,7 +682,7 @@ bool readAck(int fd, int& value) {
   if (!p.open(path)) ::_exit(2);
   const std::string filler(2000, char('a' + round % 26));
   for (int i = 0; i < 100000; ++i) {
-    p.setInt("r" + std::to_string(round) + "-" + std::to_string(i), i);
+    p.setInt(numbered(numbered("r", round) + "-", i), i);
     p.setInt("last", i);
     p.setString("filler", filler + std::to_string(i));  // makes each save span pages
     p.save();
@@ -720,7 +727,7 @@ TEST_F(PrefsTest, KilledWriterNeverLosesASavedValueNorTheFile) {
     EXPECT_GE(p.getInt("last", -1), last);
     for (int r = 0; r <= round; ++r)
       for (int i = 0; i <= acked[r]; ++i)
-        ASSERT_EQ(p.getInt("r" + std::to_string(r) + "-" + std::to_string(i), -1), i)
+        ASSERT_EQ(p.getInt(numbered(numbered("r", r) + "-", i), -1), i)
             << "round " << r << " save " << i;
   }
   EXPECT_TRUE(asideFiles().empty());

@@ -11,6 +11,17 @@
 
 using engine::GameObject;
 
+namespace {
+
+// A name with a number after it, built by appending: g++ 12's optimiser takes a literal
+// put in front of a temporary string for an overlapping copy (-Wrestrict).
+std::string numbered(std::string stem, int n) {
+  stem += std::to_string(n);
+  return stem;
+}
+
+}  // namespace
+
 class LevelComponents : public EngineTest {
 protected:
   void SetUp() override { engine::Prefs::instance().resetForTests(); }
@@ -21,7 +32,7 @@ TEST_F(LevelComponents, StepTutorialShowsOneStepAndNeverTheLast) {
   GameObject* go = GameObject::create("Tutorial");
   go->setActive(false);
   auto* t = go->addComponent<TutorialObjects>();
-  for (int i = 0; i < 4; ++i) t->tutorials.push_back(GameObject::create("step" + std::to_string(i)));
+  for (int i = 0; i < 4; ++i) t->tutorials.push_back(GameObject::create(numbered("step", i)));
   go->setActive(true);
   step();  // start shows step 0
   auto shown = [&] {
@@ -79,7 +90,7 @@ TEST_F(LevelComponents, EndingShowsTheCustomerOfTheStoredLevelAndSurvivesABadInd
   ending->setActive(false);
   auto* chooser = ending->addComponent<EndingCutSceneEnbleCuting>();
   for (int i = 0; i < 20; ++i) {
-    GameObject* c = GameObject::create("c" + std::to_string(i), ending);
+    GameObject* c = GameObject::create(numbered("c", i), ending);
     c->setActive(false);
     chooser->Character.push_back(c);
   }
@@ -100,7 +111,7 @@ TEST_F(LevelComponents, EndingShowsTheCustomerOfTheStoredLevelAndSurvivesABadInd
 
 TEST_F(LevelComponents, AuthoringCommandsPlaceAPieceAtEveryMarkerAndThinOutEveryOther) {
   GameObject* markers = GameObject::create("markers");
-  for (int i = 0; i < 5; ++i) GameObject::create("m" + std::to_string(i), markers)->transform().setPosition({float(i), 0, 0});
+  for (int i = 0; i < 5; ++i) GameObject::create(numbered("m", i), markers)->transform().setPosition({float(i), 0, 0});
   GameObject* parent = GameObject::create("pieces");
   auto* tool = GameObject::create("tool")->addComponent<Instantiatescript>();
   tool->Hair = engine::Template{"piece", nullptr};

@@ -50,7 +50,11 @@ TEST(RemoteTemplate, EachDeviceGetsTheFirstConditionThatHoldsInPriorityOrder) {
 TEST(RemoteTemplate, DamagedOrHostileTemplatesAreRefusedNamingWhere) {
   const std::string huge(20000, 'x');
   std::string manyKeys = R"({"parameters": {)";
-  for (int i = 0; i < 1500; ++i) manyKeys += (i ? "," : "") + ("\"k" + std::to_string(i) + "\": {\"defaultValue\": {\"value\": \"1\"}}");
+  for (int i = 0; i < 1500; ++i) {
+    manyKeys += i ? ",\"k" : "\"k";
+    manyKeys += std::to_string(i);
+    manyKeys += R"(": {"defaultValue": {"value": "1"}})";
+  }
   manyKeys += "}}";
   const std::string deep = std::string(5000, '[') + std::string(5000, ']');
   struct Case {

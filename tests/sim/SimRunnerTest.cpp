@@ -564,3 +564,51 @@ TEST(SalonSimTest, ExitCodesOfTheProgram) {
   EXPECT_EQ(status(sim + " --script " + (dir / "missing.sim").string()), 2);
   fs::remove_all(dir);
 }
+
+TEST_F(SimRunnerTest, ListShowsWhatIsThereByTheAddressThatReachesIt) {
+  // An object's facts, components and named children; a record's fields; a list's elements.
+  const Played p = play("scene Sandbox\nlist SandboxProbe.panel\nlist SandboxProbe.booking\nlist SandboxProbe.chairs\n");
+  EXPECT_EQ(p.code, 0) << p.err;
+  EXPECT_EQ(p.out, R"(SandboxProbe.panel = inactive
+SandboxProbe.panel.name = Panel
+SandboxProbe.panel.activeSelf = false
+SandboxProbe.panel.childCount = 3
+SandboxProbe.panel.child[0] = inactive  (Title)
+SandboxProbe.panel.child[1] = inactive  (Body)
+SandboxProbe.panel.child[2] = inactive  (Close)
+SandboxProbe.booking = {SandboxProbe.Booking}
+SandboxProbe.booking.chair = 1
+SandboxProbe.booking.customer = Ada
+SandboxProbe.booking.price = 12.5
+SandboxProbe.booking.seat = active
+SandboxProbe.chairs = [active, inactive, none]
+SandboxProbe.chairs[0] = active
+SandboxProbe.chairs[1] = inactive
+SandboxProbe.chairs[2] = none
+SandboxProbe.chairs.size = 3
+)");
+  // Every address a listing prints reads back as it was listed.
+  const Played component = play("scene Sandbox\nlist SandboxProbe\n");
+  ASSERT_EQ(component.code, 0) << component.err;
+  std::istringstream lines(component.out);
+  std::string script = "scene Sandbox\n", line;
+  while (std::getline(lines, line)) {
+    const std::size_t eq = line.find(" = ");
+    const std::size_t named = line.rfind("  (");
+    const std::string value = line.substr(eq + 3, named == std::string::npos ? std::string::npos : named - eq - 3);
+    if (value.empty() || value.find(' ') != std::string::npos) continue;  // a blank or spaced text is not one word
+    script += "expect " + line.substr(0, eq) + " " + value + "\n";
+  }
+  const Played readBack = play(script);
+  EXPECT_EQ(readBack.code, 0) << script << readBack.out << readBack.err;
+  EXPECT_NE(component.out.find("SandboxProbe.enabled = true"), std::string::npos) << component.out;
+  // Nothing there to list is a script error, as for print.
+  EXPECT_EQ(play("scene Sandbox\nlist SandboxProbe.nothing\n").code, 2);
+}
+
+TEST_F(SimRunnerTest, SayWritesTextWithValuesReadIn) {
+  const Played p = play("scene Sandbox\npref set cash int 70\nsay \"{SandboxProbe.greeting}, {SandboxProbe.booking.customer}: {pref cash} cash, {pref none}\"\nsay plain words\n");
+  EXPECT_EQ(p.code, 0) << p.err;
+  EXPECT_EQ(p.out, "Welcome, Ada: 70 cash, absent\nplain words\n");
+  EXPECT_EQ(play("scene Sandbox\nsay \"{Nobody.here}\"\n").code, 2);
+}

@@ -1,5 +1,6 @@
 #include "platform/engine/Reflection.h"
 
+#include <set>
 #include <unordered_map>
 
 #include "platform/engine/Collider.h"
@@ -265,6 +266,64 @@ std::string print(const Node& raw) {
     return "{" + n.type->name + "}";
   }
   return "none";
+}
+
+namespace {
+
+// The fields of a type and of its registered bases, each once, base fields last.
+void listFields(const TypeDesc* t, void* owner, std::vector<Listed>& out) {
+  std::set<std::string, std::less<>> seen;
+  for (; t; t = t->base)
+    for (const auto& [name, field] : t->fields)
+      if (seen.insert(name).second) out.push_back(Listed{"." + name, print(field.get(owner)), ""});
+}
+
+// An object's own facts, its registered components and its children.
+void listObject(GameObject& go, std::vector<Listed>& out) {
+  out.push_back(Listed{".name", go.name(), ""});
+  out.push_back(Listed{".activeSelf", go.activeSelf() ? "true" : "false", ""});
+  for (const auto& owned : go.components()) {
+    Component* c = owned.get();
+    if (const TypeDesc* t = typeOf(std::type_index(typeid(*c)))) out.push_back(Listed{"." + t->name, print(objectNode(c)), ""});
+  }
+  out.push_back(Listed{".childCount", std::to_string(go.childCount()), ""});
+  for (int i = 0; i < go.childCount(); ++i)
+    out.push_back(Listed{".child[" + std::to_string(i) + "]", print(objectNode(go.child(i))), go.child(i)->name()});
+}
+
+}  // namespace
+
+std::vector<Listed> listing(const Node& raw) {
+  const Node n = settle(raw);
+  std::vector<Listed> out;
+  if (n.none || n.property) return out;
+  if (isChildList(n)) {
+    auto* go = static_cast<GameObject*>(n.object);
+    for (int i = 0; i < go->childCount(); ++i)
+      out.push_back(Listed{"[" + std::to_string(i) + "]", print(objectNode(go->child(i))), go->child(i)->name()});
+    return out;
+  }
+  if (n.object) {
+    if (auto* go = dynamic_cast<GameObject*>(n.object)) {
+      listObject(*go, out);
+      return out;
+    }
+    auto* c = static_cast<Component*>(n.object);
+    listFields(typeOf(std::type_index(typeid(*c))), c, out);
+    out.push_back(Listed{".enabled", c->enabled() ? "true" : "false", ""});
+    listObject(c->gameObject(), out);
+    return out;
+  }
+  if (!n.type) return out;
+  if (n.type->kind == Kind::List) {
+    const std::size_t size = n.type->size(n.ptr);
+    for (std::size_t i = 0; i < size; ++i)
+      out.push_back(Listed{"[" + std::to_string(i) + "]", print(n.type->element(n.ptr, i)), ""});
+    out.push_back(Listed{".size", std::to_string(size), ""});
+  } else if (!n.type->print) {
+    listFields(n.type, n.ptr, out);
+  }
+  return out;
 }
 
 bool assign(const Node& raw, const Arg& value, std::string& error) {

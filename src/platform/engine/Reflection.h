@@ -119,6 +119,17 @@ Node index(const Node& from, long i, std::string& error);
 std::optional<std::size_t> sizeOf(const Node& from);
 // Prints a node as the simulator shows values.
 std::string print(const Node& node);
+// One line of what a node holds: the address step that reaches it from the node (".field",
+// "[2]", ".child[0]", ".Text") and its printed value; a child also carries its name.
+struct Listed {
+  std::string step;   // appended to the node's address
+  std::string value;  // as `print` shows it
+  std::string name;   // a child object's name, else empty
+};
+// What a node holds, in order: an object's own facts, its components and children; a
+// component's fields (its base's included) and enabled flag, then its object's; a list's
+// elements; a record's fields. A scalar holds nothing.
+std::vector<Listed> listing(const Node& node);
 // Writes a scalar; false with `error` set when the node cannot take the value.
 bool assign(const Node& node, const Arg& value, std::string& error);
 // Resolves a whole address such as `GameManager.tools[1].toolObject.active`.
