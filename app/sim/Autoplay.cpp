@@ -273,8 +273,11 @@ bool Autoplay::press(engine::GameObject* buttonObject, LevelRun& run) {
       },
       kButtonWait);
   if (!ready) {
+    const std::string_view cover = input.coverAt(widget->screenRect().center());
     if (!buttonObject->activeInHierarchy())
       run.why = buttonObject->name() + " never showed";
+    else if (!cover.empty())
+      run.why = buttonObject->name() + " covered by " + std::string(cover);
     else if (top)
       run.why = buttonObject->name() + " covered by " + top->gameObject().name();
     else

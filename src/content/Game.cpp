@@ -13,15 +13,18 @@
 #include "platform/device/Network.h"
 #include "platform/device/WallClock.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Prefs.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/services/AdViews.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/FakeDependencyCheck.h"
 #include "platform/services/FakeRemoteConfig.h"
 #include "platform/services/FileCrashReporter.h"
 #include "platform/services/LocalDependencyCheck.h"
+#include "platform/services/LocalMediation.h"
 #include "platform/services/LocalRemoteConfig.h"
 #include "platform/services/Mediation.h"
 #include "platform/services/MediationSettings.h"
@@ -69,6 +72,7 @@ Game::Game(engine::Clock& clock, GameOptions options) : options_(std::move(optio
   engine_ = std::make_unique<engine::Engine>(clock);
   engine_->screen() = engine::Screen{options_.screenWidth, options_.screenHeight};
   installServices();
+  coverWithAdViews();
   registerScenes();
   Log::info(std::string("Salon started on ") + platformName(options_.platform) + ", seed " +
             std::to_string(options_.seed) + ", data in " + options_.dataDir);
@@ -158,6 +162,29 @@ void Game::installServices() {
   services::CrashReporter::install(std::make_unique<services::MemoryCrashReporter>());
   services::CrashReporter::install(std::make_unique<services::FileCrashReporter>(options_.dataDir));
   services::Mediation::install(makeMediation());
+}
+
+void Game::coverWithAdViews() {
+  engine::Engine* engine = engine_.get();
+  // The input works from the lower left, the ad views from the top left.
+  const auto viewAt = [engine](const glm::vec2& p) -> std::optional<services::AdFormat> {
+    const auto* mediation = dynamic_cast<const services::LocalMediation*>(&services::Mediation::instance());
+    if (!mediation) return std::nullopt;
+    const engine::Screen& s = engine->screen();
+    return services::AdViews::at(*mediation, glm::vec2(p.x, float(s.height) - p.y), s.width, s.height);
+  };
+  engine_->input().setCover(
+      [viewAt](const glm::vec2& p) -> std::string_view {
+        const auto view = viewAt(p);
+        if (!view) return {};
+        return *view == services::AdFormat::Banner ? "the banner ad" : "the medium rectangle ad";
+      },
+      [viewAt](const glm::vec2& p) {
+        // A press on an ad view is a click on its ad, as on the phone.
+        if (const auto view = viewAt(p))
+          if (auto* mediation = dynamic_cast<services::LocalMediation*>(&services::Mediation::instance()))
+            mediation->click(*view);
+      });
 }
 
 std::unique_ptr<services::Mediation> Game::makeMediation() const {
