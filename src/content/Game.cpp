@@ -200,7 +200,7 @@ std::unique_ptr<services::Mediation> Game::makeMediation() const {
 
 void Game::registerScenes() {
   engine::SceneManager& scenes = engine_->scenes();
-  SplashScene::registerScenes(scenes);
+  SplashScene::registerScenes(scenes, options_.frameRateShown);
   content::registerMenuScene(scenes);
   content::registerSalonScene(scenes);
 }

@@ -20,4 +20,5 @@ struct GameOptions {
   std::string remoteConfig;                                            // remote template file or http(s) address; empty: the one a script writes
   int screenWidth = 720;                                               // screen pixels across (a window sets its own)
   int screenHeight = 1280;                                             // screen pixels up
+  bool frameRateShown = false;                                         // the frame-rate readout shows (a debug setting)
 };
