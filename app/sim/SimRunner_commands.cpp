@@ -7,6 +7,7 @@
 #include <glm/glm.hpp>
 
 #include "content/Game.h"
+#include "platform/device/BackKey.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Input.h"
@@ -151,6 +152,13 @@ SimRunner::Outcome SimRunner::tap(const Args& args) {
                               ", which took the press at " + engine::reflect::formatNumber(at.x) + " " +
                               engine::reflect::formatNumber(at.y));
   return done();
+}
+
+// A press of the phone's Back key (Escape on the desktop); one frame sees it.
+SimRunner::Outcome SimRunner::key(const Args& args) {
+  if (args[0].text != "back") return error("the keys are: back; got " + shown(args[0].text));
+  device::BackKey::press();
+  return advanceFrames(1);
 }
 
 // Writes a scalar field.

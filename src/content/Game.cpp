@@ -10,6 +10,7 @@
 #include "content/SalonScene.h"
 #include "content/SplashScene.h"
 #include "platform/device/Application.h"
+#include "platform/device/BackKey.h"
 #include "platform/device/Network.h"
 #include "platform/device/WallClock.h"
 #include "platform/engine/Engine.h"
@@ -132,6 +133,7 @@ std::string Game::defaultDataDir() {
 void Game::installServices() {
   // A new run: online, and no ad format started yet.
   device::Network::reset();
+  device::BackKey::reset();
   AdsManager::resetRunFlags();
   const fs::path dir(options_.dataDir);
   if (options_.remoteConfig.empty()) {

@@ -27,18 +27,17 @@ const glm::vec4 kDim{0.03f, 0.02f, 0.06f, 0.6f};      // behind the result
 // The result screen, top to bottom on the 1280-unit-high layout: the play screen's top bar,
 // which stays on behind a tattoo or a failed result, then the score card, then the complete
 // or fail panel, gaps between them so that none covers another.
-constexpr float kCardY = 340.0f;         // score card centre (290 high: 195 to 485, the bar from 500)
+constexpr float kCardY = 348.0f;         // score card centre (290 high: 203 to 493, the bar from 500), over the stencil hint
 constexpr float kOutcomeY = -150.0f;     // outcome panel centre
 constexpr float kOutcomeHeight = 600.0f; // outcome panel height (-450 to 150)
 
 // The play screen's bottom row, from the bottom edge: the banner's strip takes the lowest 112
 // units, so the row sits clear above it, below the customer's chin, where a portrait phone
 // has the only room the face leaves. The tool tabs keep to the left (two at most show:
-// trimmer and razor), then Finish and Skip; the right edge is left to the tool resting there.
-constexpr float kBottomRowY = 205.0f;  // tool tabs, Finish and Skip, centre height
+// trimmer and razor), then Finish; the right is the resting tool's (from 185 units out).
+constexpr float kBottomRowY = 205.0f;  // tool tabs and Finish, centre height
 constexpr float kTabX[core::ToolSlot::Count] = {-290.0f, -160.0f, -290.0f, -290.0f, -290.0f};  // each tool's tab, by slot
-constexpr float kFinishX = 20.0f;      // Finish, centre offset
-constexpr float kSkipX = 190.0f;       // Skip, centre offset
+constexpr float kFinishX = 5.0f;       // Finish, centre offset (200 wide: clear of the razor's tab)
 
 Arg number(int v) {
   Arg a;
@@ -107,16 +106,16 @@ void buildUi(GameManager& gm, int tattooChoices, int paletteSize) {
   gm.CurrentTattoText->gameObject().addComponent<paint::ChangeCounterText>()->format = "{0}%";
   gm.CurrentTattoText->gameObject().setActive(false);
   control(gm, play, "PauseButton", Place{{1.0f, 1.0f}, {-70, -70}, {100, 100}}, "II", "LevelPause", kBlue);
-  gm.finishButton = &control(gm, play, "finishButton", Place{{0.5f, 0.0f}, {kFinishX, kBottomRowY}, {220, 110}},
+  gm.finishButton = &control(gm, play, "finishButton", Place{{0.5f, 0.0f}, {kFinishX, kBottomRowY}, {200, 110}},
                              "Finish", "Finish", kGreen)->gameObject();
   gm.finishButton->setActive(false);
-  // Reset and Look in the top left corner under the bar, above the hair at the sides: on a
-  // portrait phone the face fills the width at eye height.
-  gm.ResetlookBtn = &control(gm, play, "ResetlookBtn", Place{{0.0f, 1.0f}, {80, -215}, {130, 85}}, "Reset",
+  // Reset and Look in the top left corner under the bar, Skip in the top right one, above the
+  // hair at the sides: on a portrait phone the face fills the width at eye height.
+  gm.ResetlookBtn = &control(gm, play, "ResetlookBtn", Place{{0.0f, 1.0f}, {72, -215}, {120, 85}}, "Reset",
                              "WatchAdToGetReset", kBlue)->gameObject();
-  gm.RequiredLookButton = &control(gm, play, "RequiredLookButton", Place{{0.0f, 1.0f}, {80, -315}, {130, 85}}, "Look",
+  gm.RequiredLookButton = &control(gm, play, "RequiredLookButton", Place{{0.0f, 1.0f}, {72, -315}, {120, 85}}, "Look",
                                    "ShowRequiredLook1", kBlue)->gameObject();
-  gm.Skip_btn = &control(gm, play, "Skip_btn", Place{{0.5f, 0.0f}, {kSkipX, kBottomRowY}, {110, 100}}, "Skip",
+  gm.Skip_btn = &control(gm, play, "Skip_btn", Place{{1.0f, 1.0f}, {-72, -215}, {120, 85}}, "Skip",
                          "WatchAdToSkipLevel", kRed)->gameObject();
   gm.Skip_btn->setActive(false);
 
