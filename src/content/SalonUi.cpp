@@ -115,7 +115,7 @@ void buildUi(GameManager& gm, int tattooChoices, int paletteSize) {
                              "WatchAdToGetReset", kBlue)->gameObject();
   gm.RequiredLookButton = &control(gm, play, "RequiredLookButton", Place{{0.0f, 1.0f}, {72, -315}, {120, 85}}, "Look",
                                    "ShowRequiredLook1", kBlue)->gameObject();
-  gm.Skip_btn = &control(gm, play, "Skip_btn", Place{{1.0f, 1.0f}, {-72, -215}, {120, 85}}, "Skip",
+  gm.Skip_btn = &control(gm, play, "Skip_btn", Place{{1.0f, 1.0f}, {-64, -215}, {110, 85}}, "Skip",
                          "WatchAdToSkipLevel", kRed)->gameObject();
   gm.Skip_btn->setActive(false);
 
