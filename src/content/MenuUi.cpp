@@ -26,7 +26,7 @@ using engine::GameObject;
 using engine::reflect::Arg;
 using ui::Place;
 
-const glm::vec4 kPanel{0.12f, 0.1f, 0.2f, 0.94f};    // pop-up backdrop
+const glm::vec4 kPanel{0.12f, 0.1f, 0.2f, 1.0f};     // pop-up backdrop: nothing behind it shows through
 const glm::vec4 kCover{0.05f, 0.05f, 0.08f, 1.0f};   // full-screen cover
 const glm::vec4 kDim{0.0f, 0.0f, 0.0f, 0.6f};        // behind a dialog
 const glm::vec4 kPink{0.95f, 0.45f, 0.62f, 1.0f};    // the main buttons
@@ -115,9 +115,9 @@ void buildRatePanel(GameObject* rate) {
     auto* image = star->gameObject().getComponent<engine::Image>();
     image->sprite = s < 2 ? rating.filled : rating.Empty;
     image->rounded = false;
-    // A glint on the star's upper right point.
-    ui::panel(&star->gameObject(), "Glow", Place{{0.5f, 0.5f}, {float(s - 2) * 105.0f + 22.0f, kOverMrec + 92}, {12, 12}},
-              glm::vec4(1.0f, 1.0f, 0.95f, 0.9f), false)
+    // A soft warm glow over a filled star (a small white square there read as a speck).
+    ui::panel(&star->gameObject(), "Glow", Place{{0.5f, 0.5f}, {float(s - 2) * 105.0f, kOverMrec + 70}, {84, 84}},
+              glm::vec4(1.0f, 0.85f, 0.35f, 0.16f), false)
         ->gameObject()
         .setActive(s < 2);
     rating.Stars.push_back(&star->gameObject());
@@ -149,24 +149,25 @@ void buildMainPanel(MenuManager& m, GameObject* root) {
   menuButton(m, panel, "PlayButton", Place{{0.5f, 0.5f}, {0, 60}, {420, 130}}, "Play", "GotoLevelSelection", kPink);
   menuButton(m, panel, "DecorButton", Place{{0.5f, 0.5f}, {0, -100}, {420, 120}}, "Decor shop", "GoToCustomizePanel",
              kBlue);
-  // The switches, each with its "off" mark drawn over it.
+  // The switches, each with its "off" mark drawn over it, and the lowest row well above the
+  // banner's 112-unit strip.
   engine::Button* sound =
-      menuButton(m, panel, "SoundButton", Place{{0.5f, 0.0f}, {-210, 300}, {180, 110}}, "Sound", "ToggleSound", kBlue);
-  m.noSoundSprite = mark(&sound->gameObject(), "noSoundSprite", Place{{0.5f, 0.0f}, {-210, 300}, {170, 10}}, kRed, "", 10);
+      menuButton(m, panel, "SoundButton", Place{{0.5f, 0.0f}, {-210, 330}, {180, 110}}, "Sound", "ToggleSound", kBlue);
+  m.noSoundSprite = mark(&sound->gameObject(), "noSoundSprite", Place{{0.5f, 0.0f}, {-210, 330}, {170, 10}}, kRed, "", 10);
   engine::Button* music =
-      menuButton(m, panel, "MusicButton", Place{{0.5f, 0.0f}, {0, 300}, {180, 110}}, "Music", "ToggleMusic", kBlue);
-  m.noMusicSprite = mark(&music->gameObject(), "noMusicSprite", Place{{0.5f, 0.0f}, {0, 300}, {170, 10}}, kRed, "", 10);
-  menuButton(m, panel, "RateButton", Place{{0.5f, 0.0f}, {210, 300}, {180, 110}}, "Rate", "Rate", kGold);
-  menuButton(m, panel, "PrivacyButton", Place{{0.5f, 0.0f}, {-210, 160}, {180, 90}}, "Privacy", "Privacy", kPanel);
-  menuButton(m, panel, "MoreGamesButton", Place{{0.5f, 0.0f}, {0, 160}, {180, 90}}, "More", "MoreGames", kPanel);
-  menuButton(m, panel, "QuitButton", Place{{0.5f, 0.0f}, {210, 160}, {180, 90}}, "Quit", "ShowQuitPanel", kRed);
+      menuButton(m, panel, "MusicButton", Place{{0.5f, 0.0f}, {0, 330}, {180, 110}}, "Music", "ToggleMusic", kBlue);
+  m.noMusicSprite = mark(&music->gameObject(), "noMusicSprite", Place{{0.5f, 0.0f}, {0, 330}, {170, 10}}, kRed, "", 10);
+  menuButton(m, panel, "RateButton", Place{{0.5f, 0.0f}, {210, 330}, {180, 110}}, "Rate", "Rate", kGold);
+  menuButton(m, panel, "PrivacyButton", Place{{0.5f, 0.0f}, {-210, 195}, {180, 90}}, "Privacy", "Privacy", kPanel);
+  menuButton(m, panel, "MoreGamesButton", Place{{0.5f, 0.0f}, {0, 195}, {180, 90}}, "More", "MoreGames", kPanel);
+  menuButton(m, panel, "QuitButton", Place{{0.5f, 0.0f}, {210, 195}, {180, 90}}, "Quit", "ShowQuitPanel", kRed);
 }
 
 // ---- level selection ----
 
 void buildLevelSelection(MenuManager& m, GameObject* root, int levelCount) {
-  // From 150 to 1150 units up the screen: above the banner's strip, under the wallet.
-  GameObject* panel = &ui::panel(root, "levelSelectionPanel", Place{{0.5f, 0.5f}, {0, 10}, {700, 1000}}, kPanel)
+  // From 140 to 1150 units up the screen: above the banner's strip, under the wallet.
+  GameObject* panel = &ui::panel(root, "levelSelectionPanel", Place{{0.5f, 0.5f}, {0, 5}, {700, 1010}}, kPanel)
                            ->gameObject();
   m.levelSelectionPanel = panel;
   ui::text(panel, "Heading", Place{{0.5f, 0.5f}, {0, 435}, {600, 90}}, "Choose a level", 56)->bold = true;
@@ -198,9 +199,9 @@ void buildLevelSelection(MenuManager& m, GameObject* root, int levelCount) {
     m.levelDoneMarks.push_back(done);
     m.levelButtons.push_back(button);
   }
-  menuButton(m, panel, "DecorButton", Place{{0.5f, 0.5f}, {150, -425}, {300, 90}}, "Decor shop", "GotoCustomize", kBlue);
+  menuButton(m, panel, "DecorButton", Place{{0.5f, 0.5f}, {150, -440}, {300, 90}}, "Decor shop", "GotoCustomize", kBlue);
   // The way back to the main menu (the Back key presses it too).
-  menuButton(m, panel, "BackButton", Place{{0.5f, 0.5f}, {-180, -425}, {240, 90}}, "Back", "BackFromLevelSelection",
+  menuButton(m, panel, "BackButton", Place{{0.5f, 0.5f}, {-180, -440}, {240, 90}}, "Back", "BackFromLevelSelection",
              kPink);
   panel->setActive(false);
 }

@@ -31,11 +31,11 @@ bool greyStar(const unsigned char* c) { return c[0] > 100 && c[0] < 130 && c[1] 
 // The taps of the splash and of the menu's first screen (window pixels, a 720 x 1280 layout at half size).
 const std::string kSplash = "40:180,320";
 const std::string kPlay = "560:180,290";
-const std::string kRate = "560:285,490";
+const std::string kRate = "560:285,475";
 
 TEST(DesktopPrompts, BuyingTheWhiteChairWithTooLittleCashOpensThePopUpWithItsOfferPairAndNoClose) {
   // Level selection's own shop button (no ad on the way, right of its Back), Chairs, the 900 chair, Buy.
-  const Shot shot = play("sorry", 860, {kSplash, kPlay, "720:255,532", "760:51,440", "790:317,440", "820:100,505"});
+  const Shot shot = play("sorry", 860, {kSplash, kPlay, "720:255,540", "760:51,440", "790:317,440", "820:100,505"});
   if (shot.width == 0) GTEST_SKIP() << "no window to play in: " << shot.output;
   ASSERT_EQ(shot.width, 360);
   ASSERT_EQ(shot.height, 640);
