@@ -461,8 +461,6 @@ void buildLevels(GameManager& gm, const leveldata::Catalogue& catalogue, const s
 void buildBackRoutes(GameManager& gm) {
   auto& back = *gm.gameObject().addComponent<BackNavigation>();
   backroutes::addSurvivors(back);
-  backroutes::add(back, gm.ColorSelection.get());
-  backroutes::add(back, gm.TattooSelectionPanel.get());
   backroutes::add(back, gm.pausePanel.get(), backroutes::find(gm.pausePanel.get(), "ResumeButton"));
   backroutes::add(back, gm.failPanel.get(), backroutes::find(gm.failPanel.get(), "MenuButton"));
   backroutes::add(back, gm.completePanel.get(), backroutes::find(gm.completePanel.get(), "MenuButton"));
@@ -471,6 +469,8 @@ void buildBackRoutes(GameManager& gm) {
   backroutes::add(back, gm.PauseGO.get());
   backroutes::add(back, gm.LoadingScenedataIamge.get());
   backroutes::add(back, gm.loadingPanel.get());
+  backroutes::add(back, gm.ColorSelection.get());
+  backroutes::add(back, gm.TattooSelectionPanel.get());
   backroutes::add(back, gm.TattooTutorial.get(), backroutes::find(gm.TattooTutorial.get(), "CloseButton"));
   backroutes::add(back, gm.TattooTutorial.get());
   backroutes::add(back, gm.requiredLookObject.get(), backroutes::find(gm.requiredLookObject.get(), "StartButton"));

@@ -154,6 +154,28 @@ void buildUi(GameManager& gm, int tattooChoices, int paletteSize) {
   gm.TutorialRawImg = video->addComponent<engine::RawImage>();
   tutorial->setActive(false);
 
+  // ---- choice panels ----
+  // Under the covers and the result: a level skipped while a choice is open shows its result
+  // over it, and pause over it.
+  engine::GameObject* tattoos = popup(root, "TattooSelectionPanel", "Pick a tattoo");
+  gm.TattooSelectionPanel = tattoos;
+  for (int k = 0; k < tattooChoices; ++k) {
+    engine::Button* b = control(gm, tattoos, "Tattoo" + std::to_string(k),
+                                Place{{0.5f, 0.5f}, {float(k - 1) * 190.0f, 0}, {170, 170}}, "", "SelectTattoo",
+                                glm::vec4(1.0f), {number(k)});
+    gm.ChooseTattooImg.push_back(b->gameObject().getComponent<engine::Image>());
+  }
+  engine::GameObject* colours = popup(root, "ColorSelection", "Pick a colour");
+  gm.ColorSelection = colours;
+  // Four swatches a row.
+  for (int i = 0; i < paletteSize; ++i) {
+    engine::Button* swatch =
+        control(gm, colours, "Colour" + std::to_string(i),
+                Place{{0.5f, 0.5f}, {(float(i % 4) - 1.5f) * 140.0f, 60.0f - float(i / 4) * 160.0f}, {125, 125}}, "",
+                "SelectColour", assets::hairColour(i), {number(i)});
+    swatch->gameObject().getComponent<engine::Image>()->sprite = assets::hairSwatchSprite(i);
+  }
+
   // ---- covers and panels ----
   gm.loadingPanel = fullCover(root, "loadingPanel", "Loading...");
   gm.LoadingScenedataIamge = fullCover(root, "LoadingScenedataIamge", "Getting the salon ready...");
@@ -199,25 +221,6 @@ void buildUi(GameManager& gm, int tattooChoices, int paletteSize) {
           "RestartLevel", kBlue);
   control(gm, gm.pausePanel.get(), "MenuButton", Place{{0.5f, 0.5f}, {0, -190}, {320, 100}}, "Menu", "GotoMenu", kBlue);
 
-  // ---- choice panels ----
-  engine::GameObject* tattoos = popup(root, "TattooSelectionPanel", "Pick a tattoo");
-  gm.TattooSelectionPanel = tattoos;
-  for (int k = 0; k < tattooChoices; ++k) {
-    engine::Button* b = control(gm, tattoos, "Tattoo" + std::to_string(k),
-                                Place{{0.5f, 0.5f}, {float(k - 1) * 190.0f, 0}, {170, 170}}, "", "SelectTattoo",
-                                glm::vec4(1.0f), {number(k)});
-    gm.ChooseTattooImg.push_back(b->gameObject().getComponent<engine::Image>());
-  }
-  engine::GameObject* colours = popup(root, "ColorSelection", "Pick a colour");
-  gm.ColorSelection = colours;
-  // Four swatches a row.
-  for (int i = 0; i < paletteSize; ++i) {
-    engine::Button* swatch =
-        control(gm, colours, "Colour" + std::to_string(i),
-                Place{{0.5f, 0.5f}, {(float(i % 4) - 1.5f) * 140.0f, 60.0f - float(i / 4) * 160.0f}, {125, 125}}, "",
-                "SelectColour", assets::hairColour(i), {number(i)});
-    swatch->gameObject().getComponent<engine::Image>()->sprite = assets::hairSwatchSprite(i);
-  }
 }
 
 }  // namespace salon
