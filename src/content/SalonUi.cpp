@@ -111,11 +111,11 @@ void buildUi(GameManager& gm, int tattooChoices, int paletteSize) {
   gm.finishButton->setActive(false);
   // Reset and Look in the top left corner under the bar, Skip in the top right one, above the
   // hair at the sides: on a portrait phone the face fills the width at eye height.
-  gm.ResetlookBtn = &control(gm, play, "ResetlookBtn", Place{{0.0f, 1.0f}, {72, -215}, {120, 85}}, "Reset",
+  gm.ResetlookBtn = &control(gm, play, "ResetlookBtn", Place{{0.0f, 1.0f}, {72, -205}, {120, 75}}, "Reset",
                              "WatchAdToGetReset", kBlue)->gameObject();
-  gm.RequiredLookButton = &control(gm, play, "RequiredLookButton", Place{{0.0f, 1.0f}, {72, -315}, {120, 85}}, "Look",
+  gm.RequiredLookButton = &control(gm, play, "RequiredLookButton", Place{{0.0f, 1.0f}, {72, -290}, {120, 75}}, "Look",
                                    "ShowRequiredLook1", kBlue)->gameObject();
-  gm.Skip_btn = &control(gm, play, "Skip_btn", Place{{1.0f, 1.0f}, {-64, -215}, {110, 85}}, "Skip",
+  gm.Skip_btn = &control(gm, play, "Skip_btn", Place{{1.0f, 1.0f}, {-64, -205}, {110, 75}}, "Skip",
                          "WatchAdToSkipLevel", kRed)->gameObject();
   gm.Skip_btn->setActive(false);
 
