@@ -10,30 +10,21 @@
 #include <imgui.h>
 
 #include "desktop/WidgetPainter.h"
+#include "platform/services/AdViews.h"
 #include "platform/services/LocalMediation.h"
 
 using services::AdFormat;
-using services::AdViewPosition;
+using services::AdViews;
 
 namespace {
 
-// Ad sizes in the phone's points: a 720-pixel-wide phone has 360 of them across.
-constexpr glm::vec2 kBannerPoints{320.0f, 50.0f};
-constexpr glm::vec2 kMrecPoints{300.0f, 250.0f};
-constexpr float kAdaptiveStripPoints = 56.0f;  // an adaptive banner's strip, as tall as the game's backdrop
 constexpr float kClosePoints = 44.0f;   // the close control's size
 constexpr float kEdgePoints = 14.0f;    // its distance from the screen's corner
-constexpr glm::vec2 kPhone{720.0f, 1280.0f};  // the layout the game is drawn for, pixels
 
 const ImU32 kPaper = IM_COL32(250, 248, 240, 255);   // a test ad's picture
 const ImU32 kFrame = IM_COL32(60, 150, 90, 255);     // its frame and label
 const ImU32 kInk = IM_COL32(40, 40, 48, 255);        // its text
 const ImU32 kWhite = IM_COL32(255, 255, 255, 255);
-
-// Pixels per phone point on this screen, as the game's canvases scale their layout.
-float pointPixels(int width, int height) {
-  return 2.0f * std::min(float(width) / kPhone.x, float(height) / kPhone.y);
-}
 
 // The colour behind a full-screen test ad of each format.
 ImU32 backdropOf(AdFormat format) {
@@ -68,19 +59,6 @@ float fitted(ImFont* font, float pixels, const char* text, float width) {
   return wide > width && wide > 0.0f ? pixels * width / wide : pixels;
 }
 
-// A box of `size` placed at `position` on the screen.
-glm::vec2 placed(AdViewPosition position, const glm::vec2& size, int width, int height) {
-  const float w = float(width), h = float(height);
-  switch (position) {
-    case AdViewPosition::TopCenter: return {(w - size.x) * 0.5f, 0.0f};
-    case AdViewPosition::BottomCenter: return {(w - size.x) * 0.5f, h - size.y};
-    case AdViewPosition::TopLeft: return {0.0f, 0.0f};
-    case AdViewPosition::BottomLeft: return {0.0f, h - size.y};
-    case AdViewPosition::Centered: return {(w - size.x) * 0.5f, (h - size.y) * 0.5f};
-  }
-  return {0.0f, 0.0f};
-}
-
 ImU32 colourOf(const services::AdColor& c) {
   const auto byte = [](float v) { return int(std::lround(std::clamp(std::isfinite(v) ? v : 0.0f, 0.0f, 1.0f) * 255.0f)); };
   return IM_COL32(byte(c.r), byte(c.g), byte(c.b), byte(c.a));
@@ -90,7 +68,7 @@ ImU32 colourOf(const services::AdColor& c) {
 
 void AdPainter::update(services::LocalMediation& mediation, double seconds, int width, int height) {
   screen_ = glm::vec2(float(std::max(width, 0)), float(std::max(height, 0)));
-  const float pt = pointPixels(width, height);
+  const float pt = AdViews::pointPixels(width, height);
   // Captions are written into the strings the views keep, so no frame allocates for them.
   const auto caption = [](std::string& out, AdFormat format, const services::AdInfo& info) {
     out.assign(titleOf(format));
@@ -109,30 +87,20 @@ void AdPainter::update(services::LocalMediation& mediation, double seconds, int 
   // and the release after it, can never land on Pause or Menu beneath it.
   close_ = Box{{edge, edge}, {edge + side, edge + side}};
 
-  if (const auto shown = mediation.shownAd(AdFormat::Banner)) {
-    View& view = banner_ ? *banner_ : banner_.emplace(View{});
-    // An adaptive banner's strip spans the screen; its picture keeps the banner's shape.
-    const glm::vec2 picture = glm::min(kBannerPoints * pt, screen_);
-    const glm::vec2 strip =
-        shown->adaptive ? glm::vec2(screen_.x, std::min(kAdaptiveStripPoints * pt, screen_.y)) : picture;
-    const glm::vec2 corner = placed(shown->position, strip, width, height);
-    const glm::vec2 inner = corner + (strip - picture) * 0.5f;
-    view.strip = Box{corner, corner + strip};
-    view.picture = Box{inner, inner + picture};
-    view.background = colourOf(shown->background);
-    caption(view.caption, AdFormat::Banner, *shown->info);
-  } else {
-    banner_.reset();
-  }
-  if (const auto shown = mediation.shownAd(AdFormat::Mrec)) {
-    View& view = mrec_ ? *mrec_ : mrec_.emplace(View{});
-    const glm::vec2 size = glm::min(kMrecPoints * pt, screen_);
-    const glm::vec2 corner = placed(shown->position, size, width, height);
-    view.strip = view.picture = Box{corner, corner + size};
-    view.background = colourOf(shown->background);
-    caption(view.caption, AdFormat::Mrec, *shown->info);
-  } else {
-    mrec_.reset();
+  // The ad views lie where the game's input sees them.
+  for (const AdFormat f : {AdFormat::Banner, AdFormat::Mrec}) {
+    std::optional<View>& view = f == AdFormat::Banner ? banner_ : mrec_;
+    const auto shown = mediation.shownAd(f);
+    const auto area = AdViews::area(mediation, f, width, height);
+    if (!shown || !area) {
+      view.reset();
+      continue;
+    }
+    View& v = view ? *view : view.emplace(View{});
+    v.strip = Box{area->strip.min, area->strip.max};
+    v.picture = Box{area->picture.min, area->picture.max};
+    v.background = colourOf(shown->background);
+    caption(v.caption, f, *shown->info);
   }
 
   // The rewarded ad's countdown, on real time, whoever else may end it first.

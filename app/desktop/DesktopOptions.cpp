@@ -54,6 +54,8 @@ std::optional<DesktopOptions> DesktopOptions::parse(const std::vector<std::strin
       options.autoplay = line.optionalValue().value_or("all");
     } else if (flag == "--shots") {
       if (const auto v = line.text("a folder")) options.shots = *v;
+    } else if (flag == "--fps-counter") {
+      if (line.noValue()) options.game.frameRateShown = true;
     } else if (flag == "--benchmark-play") {
       if (line.noValue()) options.benchmarkPlay = true;
     } else if (flag == "--render-scale") {
@@ -129,6 +131,7 @@ std::string DesktopOptions::usage() {
          "  --size WxH              window size in pixels (default 1280x720)\n"
          "  --screenshot FILE       play --frames N frames (default 1) at 60 a second, write the last as a PNG, stop\n"
          "  --frames N              frames to play before the screenshot\n"
+         "  --fps-counter           show the frame-rate readout in the top left corner\n"
          "  --away-at N             after frame N the game goes to the background and comes straight back\n"
          "  --tap FRAME:X,Y         press the mouse on window pixel X,Y before frame FRAME, release it a frame later\n"
          "  --benchmark-frames N    time N frames and print frame time percentiles\n"

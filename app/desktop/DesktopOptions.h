@@ -7,7 +7,7 @@
 
 // The window game's command line:
 //   salon [--data-dir DIR] [--fresh] [--seed N] [--scene NAME] [--level N] [--phone]
-//         [--size WxH] [--screenshot FILE --frames N] [--away-at N] [--tap FRAME:X,Y]...
+//         [--size WxH] [--fps-counter] [--screenshot FILE --frames N] [--away-at N] [--tap FRAME:X,Y]...
 //         [--benchmark-frames N [--benchmark-play] [--benchmark-passes]] [--render-scale auto|S] [--redraw-all]
 //         [--autoplay [LEVELS] [--shots DIR]]
 class DesktopOptions {

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "platform/device/BackKey.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Input.h"
 
@@ -12,6 +13,11 @@ bool InputFeeder::handle(const SDL_Event& event, engine::Input& input, int width
   const auto fingerAt = [&](float x, float y) { return glm::vec2(x * w, (1.0f - y) * h); };
 
   switch (event.type) {
+    case SDL_KEYDOWN:
+      // Escape is the phone's Back key; Android's own Back comes as the browser-back key.
+      if (event.key.repeat || (event.key.keysym.sym != SDLK_ESCAPE && event.key.keysym.sym != SDLK_AC_BACK)) return false;
+      device::BackKey::press();
+      return true;
     case SDL_MOUSEBUTTONDOWN:
       if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT || pointerFinger_ != kNoFinger)
         return false;

@@ -9,14 +9,14 @@ namespace engine {
 class Input;
 }
 
-// Turns SDL's mouse and touch events into the engine's pointer and touches: the left mouse
-// button is the finger; on a touch screen the first finger down is the pointer and every
+// Turns SDL's mouse and touch events into the engine's pointer and touches, and Escape (or
+// Android's Back) into the phone's Back key: the left mouse button is the finger; on a touch screen the first finger down is the pointer and every
 // other finger a touch of its own id, so that two-finger checks see two fingers. Positions
 // become screen pixels with the origin at the lower left.
 class InputFeeder {
 public:
   // Feeds one event to `input` for a picture of `width` x `height` pixels with
-  // `pixelsPerPoint` picture pixels per window pixel; true when it was a pointer or touch event.
+  // `pixelsPerPoint` picture pixels per window pixel; true when it was a pointer, touch or Back event.
   bool handle(const SDL_Event& event, engine::Input& input, int width, int height, float pixelsPerPoint);
   // Where the mouse or the pointer finger is, screen pixels from the lower left.
   const glm::vec2& pointer() const { return pointer_; }

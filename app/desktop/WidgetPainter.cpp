@@ -134,17 +134,8 @@ void WidgetPainter::prepare(const SceneLists& scene, GpuCache& cache, int width,
   ImGui::NewFrame();
   ImDrawList& list = *ImGui::GetBackgroundDrawList();
 
-  // Screen canvases, in the order the scene stacks them.
-  for (const SceneLists::WidgetItem& item : scene.widgets) {
-    const engine::ScreenRect rect = item.widget->screenRect();
-    const glm::vec2 min = toImGui({rect.min.x, rect.max.y}), max = toImGui({rect.max.x, rect.min.y});
-    const bool isButton = item.button != nullptr;
-    const bool interactable = isButton && item.button->interactable;
-    drawWidget(list, cache, *item.widget, *item.canvas, min, max, item.canvas->scaleFactor(), isButton,
-               isButton && item.button->pressed(), isButton && rect.contains(pointer), interactable);
-  }
-
-  // World canvases where the main camera sees them.
+  // World canvases where the main camera sees them: in the room, under every screen canvas
+  // (a tool's gauge passes under the score, never over it).
   const engine::Camera* cam = engine::Camera::main();
   if (cam && !cam->targetTexture)
     for (const SceneLists::WidgetItem& item : scene.worldWidgets) {
@@ -167,6 +158,17 @@ void WidgetPainter::prepare(const SceneLists& scene, GpuCache& cache, int width,
       drawWidget(list, cache, *item.widget, *item.canvas, toImGui({lo.x, hi.y}), toImGui({hi.x, lo.y}), (hi.y - lo.y) / rt->size.y,
                  false, false, false, false);
     }
+
+
+  // Screen canvases, in the order the scene stacks them.
+  for (const SceneLists::WidgetItem& item : scene.widgets) {
+    const engine::ScreenRect rect = item.widget->screenRect();
+    const glm::vec2 min = toImGui({rect.min.x, rect.max.y}), max = toImGui({rect.max.x, rect.min.y});
+    const bool isButton = item.button != nullptr;
+    const bool interactable = isButton && item.button->interactable;
+    drawWidget(list, cache, *item.widget, *item.canvas, min, max, item.canvas->scaleFactor(), isButton,
+               isButton && item.button->pressed(), isButton && rect.contains(pointer), interactable);
+  }
 
   // Screen transitions cover everything.
   for (const transition::ScreenTransition* fade : scene.transitions) {

@@ -7,7 +7,9 @@
 #include <ostream>
 #include <sstream>
 
+#include "ads/AdsManager.h"
 #include "content/Game.h"
+#include "content/MenuScene.h"
 #include "content/SalonScene.h"
 #include "core/Level.h"
 #include "core/PrefKeys.h"
@@ -17,6 +19,7 @@
 #include "platform/engine/Input.h"
 #include "platform/engine/Material.h"
 #include "platform/engine/Prefs.h"
+#include "platform/engine/SceneManager.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/UI.h"
 
@@ -25,6 +28,7 @@ namespace {
 constexpr double kLookWait = 15.0;    // longest the required look or a choice takes to show (the opening runs 6 s)
 constexpr double kOutcomeWait = 15.0; // longest from Finish to the result panel
 constexpr double kSceneWait = 10.0;   // longest a scene takes to load
+constexpr double kStartWait = 15.0;   // longest from the start of the game to the main menu (the splash's loader runs 11 s)
 constexpr double kEndingLook = 1.5;   // into the ending when it is looked at
 constexpr double kResultLook = 1.2;   // the result is looked at this long after its buttons take presses
 
@@ -115,6 +119,12 @@ int Autoplay::play(const std::vector<int>& levels, Aim aim, std::ostream& out) {
 
 // Opens the salon on a level, as the menu does for a level the player has unlocked.
 bool Autoplay::enterLevel(int index) {
+  // The game starts as a player's does, so that the controllers the splash leaves behind (the
+  // ads with their banner, the pop-up, the sound) are there in the salon too.
+  if (!AdsManager::instance) {
+    if (!game_.boot()) return false;
+    if (!waitFor([&] { return game_.engine().scenes().activeSceneName() == content::kMenuScene; }, kStartWait)) return false;
+  }
   engine::Prefs& prefs = engine::Prefs::instance();
   prefs.setInt(PrefKeys::SelectedLevel, index);
   if (prefs.getInt(PrefKeys::UnlockedLevels) < index) prefs.setInt(PrefKeys::UnlockedLevels, index);
@@ -273,8 +283,11 @@ bool Autoplay::press(engine::GameObject* buttonObject, LevelRun& run) {
       },
       kButtonWait);
   if (!ready) {
+    const std::string_view cover = input.coverAt(widget->screenRect().center());
     if (!buttonObject->activeInHierarchy())
       run.why = buttonObject->name() + " never showed";
+    else if (!cover.empty())
+      run.why = buttonObject->name() + " covered by " + std::string(cover);
     else if (top)
       run.why = buttonObject->name() + " covered by " + top->gameObject().name();
     else

@@ -57,6 +57,7 @@ const std::vector<SimRunner::Command>& SimRunner::commands() {
       {"hover", &SimRunner::hover, 1, 1, "hover ADDRESS"},
       {"sweep", &SimRunner::sweep, 1, 1, "sweep ADDRESS"},
       {"release", &SimRunner::release, 0, 0, "release"},
+      {"key", &SimRunner::key, 1, 1, "key back"},
       {"app pause", &SimRunner::appPause, 0, 0, "app pause"},
       {"app resume", &SimRunner::appResume, 0, 0, "app resume"},
       {"quit", &SimRunner::quit, 0, 0, "quit"},

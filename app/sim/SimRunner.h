@@ -113,6 +113,7 @@ private:
   Outcome hover(const Args& args);
   Outcome sweep(const Args& args);
   Outcome release(const Args& args);
+  Outcome key(const Args& args);
   Outcome expectLog(const Args& args);
   Outcome appPause(const Args& args);
   Outcome appResume(const Args& args);

@@ -7,6 +7,7 @@
 #include <glm/glm.hpp>
 
 #include "content/Game.h"
+#include "platform/device/BackKey.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Input.h"
@@ -133,7 +134,9 @@ SimRunner::Outcome SimRunner::tap(const Args& args) {
   if (!rect) return failed(wanted + " on screen", shown(name) + " without a place on screen");
   const glm::vec2 at = rect->screenRect().center();
   engine::Input& input = game_->engine().input();
-  // The press goes to the topmost widget there; a cover without a handler still takes it.
+  // The press goes to an ad view lying there, else to the topmost widget there; a cover
+  // without a handler still takes it.
+  const std::string adView(input.coverAt(at));
   const engine::Widget* top = input.widgetAt(at);
   const engine::Component* taker = input.widgetHandlerAt(at);
   const std::string takerName = taker ? taker->gameObject().name() : top ? top->gameObject().name() : std::string();
@@ -141,11 +144,21 @@ SimRunner::Outcome SimRunner::tap(const Args& args) {
   input.pointerDown(at);
   input.pointerUp();
   if (Outcome o = advanceFrames(1); o.kind != Outcome::Kind::Done) return o;
+  if (!adView.empty())
+    return failed(wanted, shown(name) + " covered by " + adView + ", which took the press at " +
+                              engine::reflect::formatNumber(at.x) + " " + engine::reflect::formatNumber(at.y));
   if (taker != button)
     return failed(wanted, shown(name) + " covered by " + (takerName.empty() ? "nothing" : shown(takerName)) +
                               ", which took the press at " + engine::reflect::formatNumber(at.x) + " " +
                               engine::reflect::formatNumber(at.y));
   return done();
+}
+
+// A press of the phone's Back key (Escape on the desktop); one frame sees it.
+SimRunner::Outcome SimRunner::key(const Args& args) {
+  if (args[0].text != "back") return error("the keys are: back; got " + shown(args[0].text));
+  device::BackKey::press();
+  return advanceFrames(1);
 }
 
 // Writes a scalar field.

@@ -11,18 +11,22 @@
 #include "content/SalonScene.h"
 #include "content/SplashScene.h"
 #include "platform/device/Application.h"
+#include "platform/device/BackKey.h"
 #include "platform/device/Network.h"
 #include "platform/device/WallClock.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Prefs.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/services/AdViews.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/FakeDependencyCheck.h"
 #include "platform/services/FakeRemoteConfig.h"
 #include "platform/services/FileCrashReporter.h"
 #include "platform/services/LocalDependencyCheck.h"
+#include "platform/services/LocalMediation.h"
 #include "platform/services/LocalRemoteConfig.h"
 #include "platform/services/Mediation.h"
 #include "platform/services/MediationSettings.h"
@@ -61,6 +65,7 @@ Game::Game(engine::Clock& clock, GameOptions options) : options_(std::move(optio
   engine_->screen() = engine::Screen{options_.screenWidth, options_.screenHeight};
   GameData::useRoot(options_.dataRoot);
   installServices();
+  coverWithAdViews();
   registerScenes();
   Log::info(std::string("Salon started on ") + platformName(options_.platform) + ", seed " +
             std::to_string(options_.seed) + ", data in " + options_.dataDir);
@@ -130,6 +135,7 @@ std::string Game::defaultDataDir() {
 void Game::installServices() {
   // A new run: online, and no ad format started yet.
   device::Network::reset();
+  device::BackKey::reset();
   AdsManager::resetRunFlags();
   const fs::path dir(options_.dataDir);
   if (options_.remoteConfig.empty()) {
@@ -163,6 +169,29 @@ void Game::installServices() {
   services::Mediation::install(makeMediation());
 }
 
+void Game::coverWithAdViews() {
+  engine::Engine* engine = engine_.get();
+  // The input works from the lower left, the ad views from the top left.
+  const auto viewAt = [engine](const glm::vec2& p) -> std::optional<services::AdFormat> {
+    const auto* mediation = dynamic_cast<const services::LocalMediation*>(&services::Mediation::instance());
+    if (!mediation) return std::nullopt;
+    const engine::Screen& s = engine->screen();
+    return services::AdViews::at(*mediation, glm::vec2(p.x, float(s.height) - p.y), s.width, s.height);
+  };
+  engine_->input().setCover(
+      [viewAt](const glm::vec2& p) -> std::string_view {
+        const auto view = viewAt(p);
+        if (!view) return {};
+        return *view == services::AdFormat::Banner ? "the banner ad" : "the medium rectangle ad";
+      },
+      [viewAt](const glm::vec2& p) {
+        // A press on an ad view is a click on its ad, as on the phone.
+        if (const auto view = viewAt(p))
+          if (auto* mediation = dynamic_cast<services::LocalMediation*>(&services::Mediation::instance()))
+            mediation->click(*view);
+      });
+}
+
 std::unique_ptr<services::Mediation> Game::makeMediation() const {
   if (options_.mediation == MediationMode::Simulated) {
     const std::string path = options_.mediationFile.empty() ? GameData::path("mediation.json") : options_.mediationFile;
@@ -176,7 +205,7 @@ std::unique_ptr<services::Mediation> Game::makeMediation() const {
 
 void Game::registerScenes() {
   engine::SceneManager& scenes = engine_->scenes();
-  SplashScene::registerScenes(scenes);
+  SplashScene::registerScenes(scenes, options_.frameRateShown);
   content::registerMenuScene(scenes);
   content::registerSalonScene(scenes);
 }

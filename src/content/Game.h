@@ -47,6 +47,8 @@ public:
 private:
   // Gives this run fresh services: the dependency check, remote settings, analytics and ad mediation.
   void installServices();
+  // The ad views the ad network shows take the presses where they lie, as on the phone.
+  void coverWithAdViews();
   // The ad network of this run: simulated from data/mediation.json, or the scripted one.
   std::unique_ptr<services::Mediation> makeMediation() const;
   // Adds every scene of the game to the engine's build.

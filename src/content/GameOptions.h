@@ -23,4 +23,5 @@ struct GameOptions {
   std::string mediationFile;                                           // the simulated ad network's profile; empty: the data folder's mediation.json
   int screenWidth = 720;                                               // screen pixels across (a window sets its own)
   int screenHeight = 1280;                                             // screen pixels up
+  bool frameRateShown = false;                                         // the frame-rate readout shows (a debug setting)
 };

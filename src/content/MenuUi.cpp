@@ -2,10 +2,12 @@
 
 #include <string>
 
+#include "content/BackRoutes.h"
 #include "content/DecorData.h"
 #include "content/UiBuilder.h"
 #include "content/assets/DecorArt.h"
 #include "decor/CustomizeScript.h"
+#include "frontend/BackNavigation.h"
 #include "frontend/MenuManager.h"
 #include "frontend/Rating1.h"
 #include "frontend/SoundManager.h"
@@ -24,7 +26,7 @@ using engine::GameObject;
 using engine::reflect::Arg;
 using ui::Place;
 
-const glm::vec4 kPanel{0.12f, 0.1f, 0.2f, 0.94f};    // pop-up backdrop
+const glm::vec4 kPanel{0.12f, 0.1f, 0.2f, 1.0f};     // pop-up backdrop: nothing behind it shows through
 const glm::vec4 kCover{0.05f, 0.05f, 0.08f, 1.0f};   // full-screen cover
 const glm::vec4 kDim{0.0f, 0.0f, 0.0f, 0.6f};        // behind a dialog
 const glm::vec4 kPink{0.95f, 0.45f, 0.62f, 1.0f};    // the main buttons
@@ -33,6 +35,10 @@ const glm::vec4 kBlue{0.28f, 0.55f, 0.95f, 1.0f};    // secondary buttons
 const glm::vec4 kGold{0.96f, 0.72f, 0.2f, 1.0f};     // cash and ads
 const glm::vec4 kRed{0.92f, 0.32f, 0.35f, 1.0f};     // warnings and marks
 const glm::vec4 kInk{0.3f, 0.12f, 0.24f, 1.0f};      // lettering on the pink card
+// The rate-us and quit dialogs show the medium rectangle in the banner's stead: 500 units high
+// in the bottom left corner, the width of a portrait phone. They sit this far above the
+// middle so that their lowest button clears it.
+constexpr float kOverMrec = 190.0f;
 // Heights in the shop, from the bottom edge: the banner's strip takes about the lowest 110,
 // so the lowest buttons sit clear above it.
 constexpr float kItemRowY = 400;  // the open category's item buttons
@@ -72,10 +78,11 @@ GameObject* fullCover(GameObject* parent, const std::string& name, const std::st
   return go;
 }
 
-// A centred dialog box with a heading (active; its owner decides).
-GameObject* dialog(GameObject* parent, const std::string& name, const std::string& heading, float height = 560) {
-  GameObject* go = &ui::panel(parent, name, Place{{0.5f, 0.5f}, {0, 0}, {620, height}}, kPanel)->gameObject();
-  ui::text(go, "Heading", Place{{0.5f, 0.5f}, {0, height * 0.5f - 90}, {560, 90}}, heading, 52)->bold = true;
+// A dialog box with a heading, `y` units above the screen's middle (active; its owner decides).
+GameObject* dialog(GameObject* parent, const std::string& name, const std::string& heading, float height = 560,
+                   float y = 0.0f) {
+  GameObject* go = &ui::panel(parent, name, Place{{0.5f, 0.5f}, {0, y}, {620, height}}, kPanel)->gameObject();
+  ui::text(go, "Heading", Place{{0.5f, 0.5f}, {0, y + height * 0.5f - 90}, {560, 90}}, heading, 52)->bold = true;
   return go;
 }
 
@@ -92,7 +99,7 @@ GameObject* mark(GameObject* button, const std::string& name, const Place& at, c
 void buildRatePanel(GameObject* rate) {
   auto& rating = *rate->addComponent<Rating1>();
   rate->addComponent<engine::Animation>();  // the pop-up's own entrance, switched off while a star is chosen
-  GameObject* box = dialog(rate, "ratePanel", "Enjoying the salon?");
+  GameObject* box = dialog(rate, "ratePanel", "Enjoying the salon?", 560, kOverMrec);
   rating.rateUs = rate;
   rating.ratePanel = box;
   rating.filled = assets::starSprite(true);
@@ -102,20 +109,20 @@ void buildRatePanel(GameObject* rate) {
     index.kind = engine::reflect::Arg::Kind::Number;
     index.number = s;
     engine::Button* star =
-        ui::button(box, "Star" + std::to_string(s), Place{{0.5f, 0.5f}, {float(s - 2) * 105.0f, 70}, {90, 90}}, "",
+        ui::button(box, "Star" + std::to_string(s), Place{{0.5f, 0.5f}, {float(s - 2) * 105.0f, kOverMrec + 70}, {90, 90}}, "",
                    "Rating1.StarSelected", engine::reflect::handler(rating, "StarSelected", {index}),
                    glm::vec4(1.0f));
     auto* image = star->gameObject().getComponent<engine::Image>();
     image->sprite = s < 2 ? rating.filled : rating.Empty;
     image->rounded = false;
-    // A glint on the star's upper right point.
-    ui::panel(&star->gameObject(), "Glow", Place{{0.5f, 0.5f}, {float(s - 2) * 105.0f + 22.0f, 92}, {12, 12}},
-              glm::vec4(1.0f, 1.0f, 0.95f, 0.9f), false)
+    // A soft warm glow over a filled star (a small white square there read as a speck).
+    ui::panel(&star->gameObject(), "Glow", Place{{0.5f, 0.5f}, {float(s - 2) * 105.0f, kOverMrec + 70}, {84, 84}},
+              glm::vec4(1.0f, 0.85f, 0.35f, 0.16f), false)
         ->gameObject()
         .setActive(s < 2);
     rating.Stars.push_back(&star->gameObject());
   }
-  engine::Button* rateButton = ui::button(box, "rateUsButton", Place{{0.5f, 0.5f}, {0, -60}, {320, 100}}, "Rate",
+  engine::Button* rateButton = ui::button(box, "rateUsButton", Place{{0.5f, 0.5f}, {0, kOverMrec - 60}, {320, 100}}, "Rate",
                                           "Rating1.RateUs", engine::reflect::handler(rating, "RateUs"), kGreen);
   auto* pulse = rateButton->gameObject().addComponent<engine::Animation>();
   engine::Animation::Clip clip;
@@ -126,7 +133,7 @@ void buildRatePanel(GameObject* rate) {
   pulse->addClip(clip);
   rateButton->gameObject().setActive(false);
   rating.rateUsButton = &rateButton->gameObject();
-  ui::button(box, "CloseButton", Place{{0.5f, 0.5f}, {0, -180}, {320, 100}}, "Later", "Rating1.closeRatePanel",
+  ui::button(box, "CloseButton", Place{{0.5f, 0.5f}, {0, kOverMrec - 180}, {320, 100}}, "Later", "Rating1.closeRatePanel",
              engine::reflect::handler(rating, "closeRatePanel"), kBlue);
   rating.loadingPanelForAd = fullCover(rate, "loadingPanelForAd", "Please wait...");
 }
@@ -142,29 +149,31 @@ void buildMainPanel(MenuManager& m, GameObject* root) {
   menuButton(m, panel, "PlayButton", Place{{0.5f, 0.5f}, {0, 60}, {420, 130}}, "Play", "GotoLevelSelection", kPink);
   menuButton(m, panel, "DecorButton", Place{{0.5f, 0.5f}, {0, -100}, {420, 120}}, "Decor shop", "GoToCustomizePanel",
              kBlue);
-  // The switches, each with its "off" mark drawn over it.
+  // The switches, each with its "off" mark drawn over it, and the lowest row well above the
+  // banner's 112-unit strip.
   engine::Button* sound =
-      menuButton(m, panel, "SoundButton", Place{{0.5f, 0.0f}, {-210, 300}, {180, 110}}, "Sound", "ToggleSound", kBlue);
-  m.noSoundSprite = mark(&sound->gameObject(), "noSoundSprite", Place{{0.5f, 0.0f}, {-210, 300}, {170, 10}}, kRed, "", 10);
+      menuButton(m, panel, "SoundButton", Place{{0.5f, 0.0f}, {-210, 330}, {180, 110}}, "Sound", "ToggleSound", kBlue);
+  m.noSoundSprite = mark(&sound->gameObject(), "noSoundSprite", Place{{0.5f, 0.0f}, {-210, 330}, {170, 10}}, kRed, "", 10);
   engine::Button* music =
-      menuButton(m, panel, "MusicButton", Place{{0.5f, 0.0f}, {0, 300}, {180, 110}}, "Music", "ToggleMusic", kBlue);
-  m.noMusicSprite = mark(&music->gameObject(), "noMusicSprite", Place{{0.5f, 0.0f}, {0, 300}, {170, 10}}, kRed, "", 10);
-  menuButton(m, panel, "RateButton", Place{{0.5f, 0.0f}, {210, 300}, {180, 110}}, "Rate", "Rate", kGold);
-  menuButton(m, panel, "PrivacyButton", Place{{0.5f, 0.0f}, {-210, 160}, {180, 90}}, "Privacy", "Privacy", kPanel);
-  menuButton(m, panel, "MoreGamesButton", Place{{0.5f, 0.0f}, {0, 160}, {180, 90}}, "More", "MoreGames", kPanel);
-  menuButton(m, panel, "QuitButton", Place{{0.5f, 0.0f}, {210, 160}, {180, 90}}, "Quit", "ShowQuitPanel", kRed);
+      menuButton(m, panel, "MusicButton", Place{{0.5f, 0.0f}, {0, 330}, {180, 110}}, "Music", "ToggleMusic", kBlue);
+  m.noMusicSprite = mark(&music->gameObject(), "noMusicSprite", Place{{0.5f, 0.0f}, {0, 330}, {170, 10}}, kRed, "", 10);
+  menuButton(m, panel, "RateButton", Place{{0.5f, 0.0f}, {210, 330}, {180, 110}}, "Rate", "Rate", kGold);
+  menuButton(m, panel, "PrivacyButton", Place{{0.5f, 0.0f}, {-210, 195}, {180, 90}}, "Privacy", "Privacy", kPanel);
+  menuButton(m, panel, "MoreGamesButton", Place{{0.5f, 0.0f}, {0, 195}, {180, 90}}, "More", "MoreGames", kPanel);
+  menuButton(m, panel, "QuitButton", Place{{0.5f, 0.0f}, {210, 195}, {180, 90}}, "Quit", "ShowQuitPanel", kRed);
 }
 
 // ---- level selection ----
 
 void buildLevelSelection(MenuManager& m, GameObject* root, int levelCount) {
-  GameObject* panel = &ui::panel(root, "levelSelectionPanel", Place{{0.5f, 0.5f}, {0, -20}, {700, 1060}}, kPanel)
+  // From 140 to 1150 units up the screen: above the banner's strip, under the wallet.
+  GameObject* panel = &ui::panel(root, "levelSelectionPanel", Place{{0.5f, 0.5f}, {0, 5}, {700, 1010}}, kPanel)
                            ->gameObject();
   m.levelSelectionPanel = panel;
-  ui::text(panel, "Heading", Place{{0.5f, 0.5f}, {0, 460}, {600, 90}}, "Choose a level", 56)->bold = true;
+  ui::text(panel, "Heading", Place{{0.5f, 0.5f}, {0, 435}, {600, 90}}, "Choose a level", 56)->bold = true;
   constexpr int kColumns = 4;
   for (int i = 0; i < levelCount; ++i) {
-    const Place at{{0.5f, 0.5f}, {(float(i % kColumns) - 1.5f) * 160.0f, 330.0f - float(i / kColumns) * 165.0f},
+    const Place at{{0.5f, 0.5f}, {(float(i % kColumns) - 1.5f) * 160.0f, 300.0f - float(i / kColumns) * 155.0f},
                    {140, 140}};
     engine::Button* b = menuButton(m, panel, "Level" + std::to_string(i + 1), at, std::to_string(i + 1),
                                    "SelectLevel", kPink, {number(i)});
@@ -174,18 +183,26 @@ void buildLevelSelection(MenuManager& m, GameObject* root, int levelCount) {
     Place corner{at.anchor, at.offset + glm::vec2(0, -48), {130, 40}};
     mark(button, "UnlockAd", corner, kGold, "AD: unlock", 22)->setActive(false);
     mark(button, "TrialAd", corner, kBlue, "AD: try", 22);
-    // The glint of the highest open level, off until the lock rule lights it.
-    Place bandAt{at.anchor, at.offset, {26, 136}};
+    // The glint of the highest open level, off until the lock rule lights it. It sweeps the
+    // tile's straight middle, clear of its rounded corners, and never past its sides.
+    Place bandAt{at.anchor, at.offset, {22, 96}};
     engine::Image* band = ui::panel(button, "Shine", bandAt, glm::vec4(1.0f, 1.0f, 1.0f, 0.45f), false);
     band->gameObject().setActive(false);
     auto* glint = button->addComponent<shine::ShineEffect>();
     glint->band = band;
-    glint->width = 120.0f;
+    glint->width = 96.0f;
     glint->centreX = at.offset.x;
     glint->setEnabled(false);
+    // A level the player has passed wears a green "Done" band along its top.
+    GameObject* done = mark(button, "Done", Place{at.anchor, at.offset + glm::vec2(0, 50), {120, 34}}, kGreen, "Done", 22);
+    done->setActive(false);
+    m.levelDoneMarks.push_back(done);
     m.levelButtons.push_back(button);
   }
-  menuButton(m, panel, "DecorButton", Place{{0.5f, 0.5f}, {0, -450}, {320, 100}}, "Decor shop", "GotoCustomize", kBlue);
+  menuButton(m, panel, "DecorButton", Place{{0.5f, 0.5f}, {150, -440}, {300, 90}}, "Decor shop", "GotoCustomize", kBlue);
+  // The way back to the main menu (the Back key presses it too).
+  menuButton(m, panel, "BackButton", Place{{0.5f, 0.5f}, {-180, -440}, {240, 90}}, "Back", "BackFromLevelSelection",
+             kPink);
   panel->setActive(false);
 }
 
@@ -313,15 +330,35 @@ void buildOverlays(MenuManager& m, GameObject* root) {
 
   // The quit dialog: its box, and the cover shown while it closes.
   GameObject* quit = &ui::panel(root, "QuitPanel", ui::fullScreen(), kDim)->gameObject();
-  GameObject* quitBox = dialog(quit, "quitPanel", "Leave the salon?");
-  menuButton(m, quitBox, "YesButton", Place{{0.5f, 0.5f}, {0, 20}, {320, 110}}, "Quit", "QuitApp", kRed);
-  menuButton(m, quitBox, "NoButton", Place{{0.5f, 0.5f}, {0, -120}, {320, 100}}, "Stay", "HideQuitPanel", kGreen);
+  GameObject* quitBox = dialog(quit, "quitPanel", "Leave the salon?", 560, kOverMrec);
+  menuButton(m, quitBox, "YesButton", Place{{0.5f, 0.5f}, {0, kOverMrec + 20}, {320, 110}}, "Quit", "QuitApp", kRed);
+  menuButton(m, quitBox, "NoButton", Place{{0.5f, 0.5f}, {0, kOverMrec - 120}, {320, 100}}, "Stay", "HideQuitPanel",
+             kGreen);
   m.quitPanel = quitBox;
   m.LoadingPanelForAd = fullCover(quit, "LoadingPanelForAd", "Please wait...");
   quit->setActive(false);
   m.QuitPanel = quit;
 
   m.loadingPanel = fullCover(root, "loadingPanel", "Loading...");
+}
+
+// The Back key on the menu, the top-most panel first: each overlay's way out, then the shop's
+// back buttons, the level selection's, and on the main menu panel the quit dialog.
+void buildBackRoutes(MenuManager& m, CustomizeScript& shop, GameObject* root) {
+  auto& back = *root->addComponent<BackNavigation>();
+  backroutes::addSurvivors(back);
+  backroutes::add(back, m.loadingPanel.get());
+  backroutes::add(back, m.quitPanel.get(), backroutes::find(m.quitPanel.get(), "NoButton"));
+  backroutes::add(back, m.QuitPanel.get());
+  GameObject* rateBox = backroutes::find(m.ratepanel.get(), "ratePanel");
+  backroutes::add(back, rateBox, backroutes::find(rateBox, "CloseButton"));
+  backroutes::add(back, m.ratepanel.get());
+  backroutes::add(back, m.ExternalLinkPanel.get(), backroutes::find(m.ExternalLinkPanel.get(), "NoButton"));
+  backroutes::add(back, m.WatchAdToGet200Coins.get(), backroutes::find(m.WatchAdToGet200Coins.get(), "NoNeedButton"));
+  backroutes::add(back, shop.ItemsButtons.get(), backroutes::find(shop.ItemsButtons.get(), "BackButton"));
+  backroutes::add(back, shop.MainButtonsItems.get(), backroutes::find(shop.MainButtonsItems.get(), "BackButton"));
+  backroutes::add(back, m.levelSelectionPanel.get(), backroutes::find(m.levelSelectionPanel.get(), "BackButton"));
+  backroutes::add(back, m.menuPanel.get(), backroutes::find(m.menuPanel.get(), "QuitButton"));
 }
 
 }  // namespace
@@ -331,15 +368,18 @@ void buildUi(MenuManager& m, CustomizeScript& shop, TutorialObjects& tutorial, i
   buildLevelSelection(m, root, levelCount);
   buildMainPanel(m, root);
   buildShop(m, shop, tutorial, root);
-  // The wallet, on top of every screen but the covers.
-  ui::panel(root, "CashBar", Place{{0.0f, 1.0f}, {150, -90}, {260, 84}}, glm::vec4(0.1f, 0.08f, 0.18f, 0.85f), false);
-  ui::text(root, "CashLabel", Place{{0.0f, 1.0f}, {80, -90}, {100, 60}}, "Cash", 28);
-  m.CustomizeCashTxt = ui::text(root, "CustomizeCashTxt", Place{{0.0f, 1.0f}, {170, -90}, {120, 60}}, "0", 38);
+  // The wallet, on top of every screen but the covers. The amount ends a gap short of the "+"
+  // and grows to the left, so more digits never run into it.
+  ui::panel(root, "CashBar", Place{{0.0f, 1.0f}, {170, -90}, {300, 84}}, glm::vec4(0.1f, 0.08f, 0.18f, 0.85f), false);
+  ui::text(root, "CashLabel", Place{{0.0f, 1.0f}, {72, -90}, {90, 60}}, "Cash", 28);
+  m.CustomizeCashTxt = ui::text(root, "CustomizeCashTxt", Place{{0.0f, 1.0f}, {180, -90}, {130, 60}}, "0", 38);
   m.CustomizeCashTxt->color = kGold;
+  m.CustomizeCashTxt->alignment = engine::Text::Alignment::Right;
   // The "+" that offers cash for an ad goes with the number it adds to.
-  menuButton(m, &m.CustomizeCashTxt->gameObject(), "GetCashButton", Place{{0.0f, 1.0f}, {245, -90}, {60, 60}}, "+",
+  menuButton(m, &m.CustomizeCashTxt->gameObject(), "GetCashButton", Place{{0.0f, 1.0f}, {285, -90}, {60, 60}}, "+",
              "GetCash", kGold);
   buildOverlays(m, root);
+  buildBackRoutes(m, shop, root);
 }
 
 }  // namespace menu

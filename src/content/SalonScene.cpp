@@ -3,6 +3,7 @@
 #include "content/SalonScene.h"
 
 #include "content/MeshObjects.h"
+#include "content/BackRoutes.h"
 #include "content/DecorSet.h"
 #include "content/GameData.h"
 #include "content/LevelData.h"
@@ -18,6 +19,7 @@
 #include "content/assets/Sprites.h"
 #include "content/assets/Textures.h"
 #include "content/assets/TutorialClip.h"
+#include "frontend/BackNavigation.h"
 #include "level/EndingCutSceneEnbleCuting.h"
 #include "level/GameManager.h"
 #include "level/Instantiatescript.h"
@@ -455,6 +457,28 @@ void buildLevels(GameManager& gm, const leveldata::Catalogue& catalogue, const s
   gm.LvlClr = catalogue.LvlClr;
 }
 
+// The Back key in the salon, the top-most panel first: a choice must be made and a cover
+// waited out; the pause panel resumes, the result goes to the menu, and in play Back pauses.
+void buildBackRoutes(GameManager& gm) {
+  auto& back = *gm.gameObject().addComponent<BackNavigation>();
+  backroutes::addSurvivors(back);
+  backroutes::add(back, gm.pausePanel.get(), backroutes::find(gm.pausePanel.get(), "ResumeButton"));
+  backroutes::add(back, gm.failPanel.get(), backroutes::find(gm.failPanel.get(), "MenuButton"));
+  backroutes::add(back, gm.completePanel.get(), backroutes::find(gm.completePanel.get(), "MenuButton"));
+  backroutes::add(back, gm.finishPanel.get());
+  backroutes::add(back, gm.noAdPanel.get(), backroutes::find(gm.noAdPanel.get(), "Close"));
+  backroutes::add(back, gm.PauseGO.get());
+  backroutes::add(back, gm.LoadingScenedataIamge.get());
+  backroutes::add(back, gm.loadingPanel.get());
+  backroutes::add(back, gm.ColorSelection.get());
+  backroutes::add(back, gm.TattooSelectionPanel.get());
+  backroutes::add(back, gm.TattooTutorial.get(), backroutes::find(gm.TattooTutorial.get(), "CloseButton"));
+  backroutes::add(back, gm.TattooTutorial.get());
+  backroutes::add(back, gm.requiredLookObject.get(), backroutes::find(gm.requiredLookObject.get(), "StartButton"));
+  backroutes::add(back, gm.CenterSelectionObject.get());
+  backroutes::add(back, gm.gameCanvas.get(), backroutes::find(gm.gameCanvas.get(), "PauseButton"));
+}
+
 void buildSalon() {
   leveldata::Limits limits;
   limits.tattooDesigns = assets::tattooCount();
@@ -574,6 +598,7 @@ void buildSalon() {
   authoring->ActualParent = GameObject::create("Placed", placer);
 
   buildLevels(*gm, data.catalogue, customer, guide);
+  buildBackRoutes(*gm);
   if (auto* text = gm->CurrentTattoText ? gm->CurrentTattoText->gameObject().getComponent<paint::ChangeCounterText>()
                                         : nullptr)
     text->counter = customer.head->getComponent<paint::ChangeCounter>();

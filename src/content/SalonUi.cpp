@@ -17,6 +17,7 @@ using engine::reflect::Arg;
 using ui::Place;
 
 const glm::vec4 kPanel{0.12f, 0.1f, 0.2f, 0.92f};     // pop-up backdrop
+const glm::vec4 kSolidPanel{0.12f, 0.1f, 0.2f, 1.0f}; // the result's panels: the loading cover under them never shows through
 const glm::vec4 kCover{0.05f, 0.05f, 0.08f, 1.0f};    // full-screen cover
 const glm::vec4 kGreen{0.3f, 0.78f, 0.42f, 1.0f};     // go buttons
 const glm::vec4 kBlue{0.28f, 0.55f, 0.95f, 1.0f};     // secondary buttons
@@ -26,9 +27,17 @@ const glm::vec4 kDim{0.03f, 0.02f, 0.06f, 0.6f};      // behind the result
 // The result screen, top to bottom on the 1280-unit-high layout: the play screen's top bar,
 // which stays on behind a tattoo or a failed result, then the score card, then the complete
 // or fail panel, gaps between them so that none covers another.
-constexpr float kCardY = 340.0f;         // score card centre (290 high: 195 to 485, the bar from 500)
+constexpr float kCardY = 348.0f;         // score card centre (290 high: 203 to 493, the bar from 500), over the stencil hint
 constexpr float kOutcomeY = -150.0f;     // outcome panel centre
 constexpr float kOutcomeHeight = 600.0f; // outcome panel height (-450 to 150)
+
+// The play screen's bottom row, from the bottom edge: the banner's strip takes the lowest 112
+// units, so the row sits clear above it, below the customer's chin, where a portrait phone
+// has the only room the face leaves. The tool tabs keep to the left (two at most show:
+// trimmer and razor), then Finish; the right is the resting tool's (from 185 units out).
+constexpr float kBottomRowY = 205.0f;  // tool tabs and Finish, centre height
+constexpr float kTabX[core::ToolSlot::Count] = {-290.0f, -160.0f, -290.0f, -290.0f, -290.0f};  // each tool's tab, by slot
+constexpr float kFinishX = 5.0f;       // Finish, centre offset (200 wide: clear of the razor's tab)
 
 Arg number(int v) {
   Arg a;
@@ -56,8 +65,8 @@ engine::GameObject* fullCover(engine::GameObject* parent, const std::string& nam
 // A pop-up with a heading, centred `y` layout units above the screen's middle; returns its
 // object (inactive).
 engine::GameObject* popup(engine::GameObject* parent, const std::string& name, const std::string& heading,
-                          float y = 0.0f, float height = 760.0f) {
-  engine::GameObject* go = &ui::panel(parent, name, Place{{0.5f, 0.5f}, {0, y}, {620, height}}, kPanel)->gameObject();
+                          float y = 0.0f, float height = 760.0f, const glm::vec4& colour = kPanel) {
+  engine::GameObject* go = &ui::panel(parent, name, Place{{0.5f, 0.5f}, {0, y}, {620, height}}, colour)->gameObject();
   ui::text(go, "Heading", Place{{0.5f, 0.5f}, {0, y + height * 0.5f - 80.0f}, {560, 90}}, heading, 60)->bold = true;
   go->setActive(false);
   return go;
@@ -97,19 +106,21 @@ void buildUi(GameManager& gm, int tattooChoices, int paletteSize) {
   gm.CurrentTattoText->gameObject().addComponent<paint::ChangeCounterText>()->format = "{0}%";
   gm.CurrentTattoText->gameObject().setActive(false);
   control(gm, play, "PauseButton", Place{{1.0f, 1.0f}, {-70, -70}, {100, 100}}, "II", "LevelPause", kBlue);
-  gm.finishButton = &control(gm, play, "finishButton", Place{{0.5f, 0.0f}, {0, 330}, {300, 110}}, "Finish", "Finish",
-                             kGreen)->gameObject();
+  gm.finishButton = &control(gm, play, "finishButton", Place{{0.5f, 0.0f}, {kFinishX, kBottomRowY}, {200, 110}},
+                             "Finish", "Finish", kGreen)->gameObject();
   gm.finishButton->setActive(false);
-  gm.ResetlookBtn = &control(gm, play, "ResetlookBtn", Place{{0.0f, 0.5f}, {80, 120}, {130, 100}}, "Reset",
+  // Reset and Look in the top left corner under the bar, Skip in the top right one, above the
+  // hair at the sides: on a portrait phone the face fills the width at eye height.
+  gm.ResetlookBtn = &control(gm, play, "ResetlookBtn", Place{{0.0f, 1.0f}, {72, -205}, {120, 75}}, "Reset",
                              "WatchAdToGetReset", kBlue)->gameObject();
-  gm.RequiredLookButton = &control(gm, play, "RequiredLookButton", Place{{0.0f, 0.5f}, {80, 0}, {130, 100}}, "Look",
+  gm.RequiredLookButton = &control(gm, play, "RequiredLookButton", Place{{0.0f, 1.0f}, {72, -290}, {120, 75}}, "Look",
                                    "ShowRequiredLook1", kBlue)->gameObject();
-  gm.Skip_btn = &control(gm, play, "Skip_btn", Place{{1.0f, 0.5f}, {-80, 0}, {130, 100}}, "Skip",
+  gm.Skip_btn = &control(gm, play, "Skip_btn", Place{{1.0f, 1.0f}, {-64, -205}, {110, 75}}, "Skip",
                          "WatchAdToSkipLevel", kRed)->gameObject();
   gm.Skip_btn->setActive(false);
 
   // The tool bar: one button a slot, each with a small bounce clip.
-  engine::GameObject* bar = ui::group(play, "Tools", Place{{0.5f, 0.0f}, {0, 110}, {700, 170}});
+  engine::GameObject* bar = ui::group(play, "Tools", Place{{0.5f, 0.0f}, {0, kBottomRowY}, {700, 170}});
   gm.Tools = bar;
   static const char* const kToolNames[] = {"Trimmer", "Razor", "Mask", "Colour", "Tattoo"};
   static const char* const kToolOps[] = {"SelectTrimmer", "SelectRazor", "SelectMaskPaste", "SelectBrushTool",
@@ -117,7 +128,7 @@ void buildUi(GameManager& gm, int tattooChoices, int paletteSize) {
   gm.tools.resize(std::size_t(core::ToolSlot::Count));
   for (int s = 0; s < core::ToolSlot::Count; ++s) {
     engine::Button* b = control(gm, bar, std::string(kToolNames[s]) + "Button",
-                                Place{{0.5f, 0.0f}, {float(s - 2) * 135.0f, 110}, {125, 125}}, kToolNames[s],
+                                Place{{0.5f, 0.0f}, {kTabX[s], kBottomRowY}, {125, 125}}, kToolNames[s],
                                 kToolOps[s], glm::vec4(0.95f, 0.9f, 1.0f, 1.0f));
     b->gameObject().getComponentInChildren<engine::Text>()->color = glm::vec4(0.2f, 0.15f, 0.3f, 1.0f);
     auto* bounce = b->gameObject().addComponent<engine::Animation>();
@@ -143,52 +154,9 @@ void buildUi(GameManager& gm, int tattooChoices, int paletteSize) {
   gm.TutorialRawImg = video->addComponent<engine::RawImage>();
   tutorial->setActive(false);
 
-  // ---- covers and panels ----
-  gm.loadingPanel = fullCover(root, "loadingPanel", "Loading...");
-  gm.LoadingScenedataIamge = fullCover(root, "LoadingScenedataIamge", "Getting the salon ready...");
-  gm.PauseGO = fullCover(root, "PauseGO", "");
-
-  gm.noAdPanel = popup(root, "noAdPanel", "No video right now");
-  control(gm, gm.noAdPanel.get(), "Close", Place{{0.5f, 0.5f}, {0, -250}, {260, 100}}, "OK", "HideNoAdPanel", kBlue);
-
-  // The result: a dimmed screen with the score card at the top and, below it, the complete
-  // or fail panel with its buttons. The backdrop goes first so that both panels draw over it
-  // and take their presses; the play interface behind it takes none.
-  gm.finishPanel = &ui::panel(root, "finishPanel", ui::fullScreen(), kDim)->gameObject();
-  engine::GameObject* card = &ui::panel(gm.finishPanel.get(), "ResultCard", Place{{0.5f, 0.5f}, {0, kCardY}, {620, 290}},
-                                        kPanel)->gameObject();
-  ui::text(card, "Heading", Place{{0.5f, 0.5f}, {0, kCardY + 95}, {560, 80}}, "Result", 56)->bold = true;
-  ui::text(card, "YouLabel", Place{{0.5f, 0.5f}, {-120, kCardY + 20}, {200, 50}}, "You", 38);
-  ui::text(card, "GoalLabel", Place{{0.5f, 0.5f}, {120, kCardY + 20}, {200, 50}}, "Goal", 38);
-  gm.currentAccuracyFinishText =
-      ui::text(card, "currentAccuracyFinishText", Place{{0.5f, 0.5f}, {-120, kCardY - 60}, {200, 80}}, "", 60);
-  gm.requiredAccuracyFinishText =
-      ui::text(card, "requiredAccuracyFinishText", Place{{0.5f, 0.5f}, {120, kCardY - 60}, {200, 80}}, "", 60);
-  gm.finishPanel->setActive(false);
-
-  gm.completePanel = popup(root, "completePanel", "Well done!", kOutcomeY, kOutcomeHeight);
-  ui::text(gm.completePanel.get(), "Reward", Place{{0.5f, 0.5f}, {0, kOutcomeY + 130}, {500, 80}}, "+500", 64);
-  control(gm, gm.completePanel.get(), "NextButton", Place{{0.5f, 0.5f}, {0, kOutcomeY}, {320, 110}}, "Next",
-          "NextLevel", kGreen);
-  control(gm, gm.completePanel.get(), "RestartButton", Place{{0.5f, 0.5f}, {-130, kOutcomeY - 170}, {220, 100}},
-          "Again", "RestartLevel", kBlue);
-  control(gm, gm.completePanel.get(), "MenuButton", Place{{0.5f, 0.5f}, {130, kOutcomeY - 170}, {220, 100}}, "Menu",
-          "GotoMenu", kBlue);
-
-  gm.failPanel = popup(root, "failPanel", "Oh no!", kOutcomeY, kOutcomeHeight);
-  control(gm, gm.failPanel.get(), "RestartButton", Place{{0.5f, 0.5f}, {0, kOutcomeY + 40}, {320, 110}}, "Try again",
-          "RestartLevel", kGreen);
-  control(gm, gm.failPanel.get(), "MenuButton", Place{{0.5f, 0.5f}, {0, kOutcomeY - 130}, {320, 100}}, "Menu",
-          "GotoMenu", kBlue);
-
-  gm.pausePanel = modalPopup(root, "pausePanel", "Paused");
-  control(gm, gm.pausePanel.get(), "ResumeButton", Place{{0.5f, 0.5f}, {0, 80}, {320, 110}}, "Resume", "LevelResume",
-          kGreen);
-  control(gm, gm.pausePanel.get(), "RestartButton", Place{{0.5f, 0.5f}, {0, -60}, {320, 100}}, "Restart",
-          "RestartLevel", kBlue);
-  control(gm, gm.pausePanel.get(), "MenuButton", Place{{0.5f, 0.5f}, {0, -190}, {320, 100}}, "Menu", "GotoMenu", kBlue);
-
   // ---- choice panels ----
+  // Under the covers and the result: a level skipped while a choice is open shows its result
+  // over it, and pause over it.
   engine::GameObject* tattoos = popup(root, "TattooSelectionPanel", "Pick a tattoo");
   gm.TattooSelectionPanel = tattoos;
   for (int k = 0; k < tattooChoices; ++k) {
@@ -207,6 +175,52 @@ void buildUi(GameManager& gm, int tattooChoices, int paletteSize) {
                 "SelectColour", assets::hairColour(i), {number(i)});
     swatch->gameObject().getComponent<engine::Image>()->sprite = assets::hairSwatchSprite(i);
   }
+
+  // ---- covers and panels ----
+  gm.loadingPanel = fullCover(root, "loadingPanel", "Loading...");
+  gm.LoadingScenedataIamge = fullCover(root, "LoadingScenedataIamge", "Getting the salon ready...");
+  gm.PauseGO = fullCover(root, "PauseGO", "");
+
+  gm.noAdPanel = popup(root, "noAdPanel", "No video right now");
+  control(gm, gm.noAdPanel.get(), "Close", Place{{0.5f, 0.5f}, {0, -250}, {260, 100}}, "OK", "HideNoAdPanel", kBlue);
+
+  // The result: a dimmed screen with the score card at the top and, below it, the complete
+  // or fail panel with its buttons. The backdrop goes first so that both panels draw over it
+  // and take their presses; the play interface behind it takes none.
+  gm.finishPanel = &ui::panel(root, "finishPanel", ui::fullScreen(), kDim)->gameObject();
+  engine::GameObject* card = &ui::panel(gm.finishPanel.get(), "ResultCard", Place{{0.5f, 0.5f}, {0, kCardY}, {620, 290}},
+                                        kSolidPanel)->gameObject();
+  ui::text(card, "Heading", Place{{0.5f, 0.5f}, {0, kCardY + 95}, {560, 80}}, "Result", 56)->bold = true;
+  ui::text(card, "YouLabel", Place{{0.5f, 0.5f}, {-120, kCardY + 20}, {200, 50}}, "You", 38);
+  ui::text(card, "GoalLabel", Place{{0.5f, 0.5f}, {120, kCardY + 20}, {200, 50}}, "Goal", 38);
+  gm.currentAccuracyFinishText =
+      ui::text(card, "currentAccuracyFinishText", Place{{0.5f, 0.5f}, {-120, kCardY - 60}, {200, 80}}, "", 60);
+  gm.requiredAccuracyFinishText =
+      ui::text(card, "requiredAccuracyFinishText", Place{{0.5f, 0.5f}, {120, kCardY - 60}, {200, 80}}, "", 60);
+  gm.finishPanel->setActive(false);
+
+  gm.completePanel = popup(root, "completePanel", "Well done!", kOutcomeY, kOutcomeHeight, kSolidPanel);
+  ui::text(gm.completePanel.get(), "Reward", Place{{0.5f, 0.5f}, {0, kOutcomeY + 130}, {500, 80}}, "+500", 64);
+  control(gm, gm.completePanel.get(), "NextButton", Place{{0.5f, 0.5f}, {0, kOutcomeY}, {320, 110}}, "Next",
+          "NextLevel", kGreen);
+  control(gm, gm.completePanel.get(), "RestartButton", Place{{0.5f, 0.5f}, {-130, kOutcomeY - 170}, {220, 100}},
+          "Again", "RestartLevel", kBlue);
+  control(gm, gm.completePanel.get(), "MenuButton", Place{{0.5f, 0.5f}, {130, kOutcomeY - 170}, {220, 100}}, "Menu",
+          "GotoMenu", kBlue);
+
+  gm.failPanel = popup(root, "failPanel", "Oh no!", kOutcomeY, kOutcomeHeight, kSolidPanel);
+  control(gm, gm.failPanel.get(), "RestartButton", Place{{0.5f, 0.5f}, {0, kOutcomeY + 40}, {320, 110}}, "Try again",
+          "RestartLevel", kGreen);
+  control(gm, gm.failPanel.get(), "MenuButton", Place{{0.5f, 0.5f}, {0, kOutcomeY - 130}, {320, 100}}, "Menu",
+          "GotoMenu", kBlue);
+
+  gm.pausePanel = modalPopup(root, "pausePanel", "Paused");
+  control(gm, gm.pausePanel.get(), "ResumeButton", Place{{0.5f, 0.5f}, {0, 80}, {320, 110}}, "Resume", "LevelResume",
+          kGreen);
+  control(gm, gm.pausePanel.get(), "RestartButton", Place{{0.5f, 0.5f}, {0, -60}, {320, 100}}, "Restart",
+          "RestartLevel", kBlue);
+  control(gm, gm.pausePanel.get(), "MenuButton", Place{{0.5f, 0.5f}, {0, -190}, {320, 100}}, "Menu", "GotoMenu", kBlue);
+
 }
 
 }  // namespace salon

@@ -85,19 +85,20 @@ void buildLoader() {
   loader->LoadingAnimation = animation;
 }
 
-// The frame-rate readout in the top left corner, above every other canvas.
-void buildFrameRate() {
+// The frame-rate readout in the top left corner, above every other canvas; shown only when asked.
+void buildFrameRate(bool shown) {
   GameObject* root = ui::canvas("FPSCounter", 200);
   auto* counter = root->addComponent<fpsCounter>();
   engine::Text* readout =
       ui::text(root, "FPSTXT", {{0.0f, 1.0f}, {110.0f, -24.0f}, {200.0f, 40.0f}}, "", 24, glm::vec4(1.0f, 1.0f, 0.6f, 1.0f));
   readout->alignment = engine::Text::Alignment::Left;
   counter->FPSTXT = readout;
+  readout->gameObject().setActive(shown);
 }
 
 }  // namespace
 
-void SplashScene::build() {
+void SplashScene::build(bool frameRateShown) {
   GameObject* camera = GameObject::create("Main Camera");
   camera->setTag("MainCamera");
   camera->addComponent<engine::Camera>()->backgroundColor = kSplashPink;
@@ -109,14 +110,14 @@ void SplashScene::build() {
   content::buildPopUpManager();
   GameObject::create("StartupTimer")->addComponent<stopwatch>();
   GameObject::create("GraphicsManager")->addComponent<GraphicsManager>();
-  buildFrameRate();
+  buildFrameRate(frameRateShown);
   GameObject::create("BatteryNotice")->addComponent<BroadcastReceiverController>();
 
   // As the splash's picture settles, the loader takes the player on to the menu.
   splash.invoke("Load", kLoadAfter);
 }
 
-void SplashScene::registerScenes(engine::SceneManager& scenes) {
-  scenes.registerScene(kName, kBuildIndex, &SplashScene::build);
+void SplashScene::registerScenes(engine::SceneManager& scenes, bool frameRateShown) {
+  scenes.registerScene(kName, kBuildIndex, [frameRateShown] { SplashScene::build(frameRateShown); });
   scenes.registerScene(QuitScene::kName, -1, &QuitScene::build);
 }

@@ -14,8 +14,9 @@ public:
   static constexpr int kBuildIndex = 0;           // the scene a start opens
   static constexpr float kLoadAfter = 1.0f;       // seconds of splash before the loader takes over
 
-  // Builds the scene's objects and wires them.
-  static void build();
+  // Builds the scene's objects and wires them; the frame-rate readout counts either way, and
+  // shows only when `frameRateShown` (a debug setting: players never see it).
+  static void build(bool frameRateShown = false);
   // Adds the two ends of a run to the build: this scene and the quit scene.
-  static void registerScenes(engine::SceneManager& scenes);
+  static void registerScenes(engine::SceneManager& scenes, bool frameRateShown = false);
 };

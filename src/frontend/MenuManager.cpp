@@ -61,6 +61,7 @@ void MenuManager::start() {
   Instance = this;
   CheckSounds();
   CheckLevelLocking();
+  MarkPassedLevels();
   prefs().setInt(PrefKeys::PlayCutScene, 1);
   if (const int cash = prefs().getInt(PrefKeys::Cash); cash < 0) {
     // An edited or damaged store can hold a debt the game never makes: the wallet is mended to 0.
@@ -100,6 +101,13 @@ void MenuManager::CheckLevelLocking() {
   if (auto* glint = highest ? highest->getComponent<shine::ShineEffect>() : nullptr) glint->setEnabled(true);
 }
 
+void MenuManager::MarkPassedLevels() {
+  // The lock rule has already said when the stored value lies outside the buttons.
+  const int u = std::clamp(prefs().getInt(PrefKeys::UnlockedLevels), 0, std::max(int(levelButtons.size()) - 1, 0));
+  for (std::size_t i = 0; i < levelDoneMarks.size(); ++i)
+    if (levelDoneMarks[i]) levelDoneMarks[i]->setActive(int(i) < u);
+}
+
 void MenuManager::SelectLevel(int index) {
   const int n = int(levelButtons.size());
   if (index < 0 || index >= n) {
@@ -122,6 +130,7 @@ void MenuManager::SelectLevel(int index) {
 void MenuManager::WatchAdToUnlock() {
   prefs().setInt(PrefKeys::UnlockedLevels, prefs().getInt(PrefKeys::UnlockedLevels) + 1);
   CheckLevelLocking();
+  MarkPassedLevels();
 }
 
 void MenuManager::WatchAdToPlay(int i) {
@@ -281,6 +290,8 @@ static const bool registered = engine::reflect::type<MenuManager>("MenuManager")
                                    .field("GoToMoreGame", &MenuManager::GoToMoreGame)
                                    .field("GoToPrivacy", &MenuManager::GoToPrivacy)
                                    .op("CheckLevelLocking", &MenuManager::CheckLevelLocking)
+                                   .op("MarkPassedLevels", &MenuManager::MarkPassedLevels)
+                                   .field("levelDoneMarks", &MenuManager::levelDoneMarks)
                                    .op("SelectLevel", &MenuManager::SelectLevel)
                                    .op("WatchAdToUnlock", &MenuManager::WatchAdToUnlock)
                                    .op("WatchAdToPlay", &MenuManager::WatchAdToPlay)
@@ -299,6 +310,7 @@ static const bool registered = engine::reflect::type<MenuManager>("MenuManager")
                                    .op("WaitForAdCall1", &MenuManager::WaitForAdCall1)
                                    .op("GotoCustomize", &MenuManager::GotoCustomize)
                                    .op("Backfromcustomize", &MenuManager::Backfromcustomize)
+                                   .op("BackFromLevelSelection", &MenuManager::BackFromLevelSelection)
                                    .op("GiveItemReference", &MenuManager::GiveItemReference)
                                    .op("ShowQuitPanel", &MenuManager::ShowQuitPanel)
                                    .op("QuitApp", &MenuManager::QuitApp)

@@ -44,6 +44,7 @@ public:
   engine::Ref<CustomizeScript> customizeScript;             // run time: the decor shop beside this controller
   bool GoToMoreGame = false;                                // the link panel leads to more games
   bool GoToPrivacy = false;                                 // the link panel leads to the privacy policy
+  std::vector<ObjectRef> levelDoneMarks;                    // a mark on each level button, by level index, shown once passed
 
   // Publishes the menu, applies locks and switches, pays the first-run cash and sets up the shop.
   void start() override;
@@ -51,6 +52,8 @@ public:
   // ---- levels ----
   // Opens, marks and shines the level buttons by the highest unlocked level.
   void CheckLevelLocking();
+  // Marks the levels the player has passed: every one below the highest unlocked level.
+  void MarkPassedLevels();
   // A level button: plays an open level, or asks for the ad that unlocks or lends a locked one.
   void SelectLevel(int index);
   // The unlock reward: the next level opens (saved with the next save).
@@ -100,6 +103,8 @@ public:
   void GotoCustomize();
   // Back from the shop to the main menu.
   void Backfromcustomize();
+  // The level selection's back button (and the Back key there): back to the main menu panel.
+  void BackFromLevelSelection();
   // Hands the preview decor's objects and surfaces to the shop, and ends a trial taken before.
   void GiveItemReference();
 

@@ -78,6 +78,13 @@ void MenuManager::Backfromcustomize() {
   show(menuPanel, true);
 }
 
+void MenuManager::BackFromLevelSelection() {
+  PlayTap();
+  PlayTransition(2);
+  show(levelSelectionPanel, false);
+  show(menuPanel, true);
+}
+
 void MenuManager::GiveItemReference() {
   ShopItemsEnabled* display = StoreShopSpawnObject ? StoreShopSpawnObject->getComponent<ShopItemsEnabled>() : nullptr;
   customizeScript = gameObject().getComponent<CustomizeScript>();

@@ -124,6 +124,15 @@ void GameManager::Finish() {
   startRoutine(delayTransition());
 }
 
+namespace {
+
+// A shown share as the result panel prints it: with its percent sign.
+std::string inPercent(const std::string& shown) {
+  return shown.empty() || shown.back() == '%' ? shown : shown + "%";
+}
+
+}  // namespace
+
 // Plays screen transition `which` of the level's two profiles.
 void GameManager::PlayTransition(std::size_t which) {
   if (which < Transition.size()) transition::ScreenTransition::start(Transition[which]);
@@ -148,15 +157,15 @@ engine::Routine GameManager::delayTransition() {
   show(Charcter, true);
   if (gameCamera) gameCamera->gameObject().setActive(true);
   if (currentAccuracyFinishText && currentAccuracyText) currentAccuracyFinishText->text = currentAccuracyText->text;
-  if (requiredAccuracyFinishText && requiredAccuracyText) requiredAccuracyFinishText->text = requiredAccuracyText->text;
+  // The result's goal is the level's target on every kind of level, in percent as the score is.
+  if (requiredAccuracyFinishText && requiredAccuracyText)
+    requiredAccuracyFinishText->text = inPercent(requiredAccuracyText->text);
   crumb("delayTransition_2");
   if (level().selectLevelType == LevelType::Tattoo) {
     crumb("delayTransition_3");
     co_await TransitionsToResult();
-    if (CurrentTattoText) {
-      if (currentAccuracyFinishText) currentAccuracyFinishText->text = CurrentTattoText->text;
-      if (requiredAccuracyFinishText) requiredAccuracyFinishText->text = CurrentTattoText->text;
-    }
+    // The painted share is the player's score; the goal stays the target.
+    if (CurrentTattoText && currentAccuracyFinishText) currentAccuracyFinishText->text = inPercent(CurrentTattoText->text);
     LevelCompleted();
   } else if (int(currentScore) >= targetScore) {
     crumb("delayTransition_3 (1)");

@@ -5,6 +5,7 @@
 
 #include "../engine/EngineFixture.h"
 #include "desktop/InputFeeder.h"
+#include "platform/device/BackKey.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/UI.h"
 
@@ -118,3 +119,24 @@ TEST_F(InputFeederTest, FingersBecomeThePointerAndTouchesOfTheirOwn) {
 }
 
 }  // namespace
+
+// Escape (and Android's own Back) is the phone's Back key: one press each, a held key's
+// repeats none; other keys are not the feeder's.
+TEST_F(InputFeederTest, EscapeIsTheBackKeyOncePerPress) {
+  device::BackKey::reset();
+  InputFeeder feeder;
+  const auto key = [](SDL_Keycode sym, Uint8 repeat) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = sym;
+    e.key.repeat = repeat;
+    return e;
+  };
+  EXPECT_TRUE(feeder.handle(key(SDLK_ESCAPE, 0), engine.input(), kWidth, kHeight, 1.0f));
+  EXPECT_FALSE(feeder.handle(key(SDLK_ESCAPE, 1), engine.input(), kWidth, kHeight, 1.0f));
+  EXPECT_TRUE(feeder.handle(key(SDLK_AC_BACK, 0), engine.input(), kWidth, kHeight, 1.0f));
+  EXPECT_FALSE(feeder.handle(key(SDLK_a, 0), engine.input(), kWidth, kHeight, 1.0f));
+  EXPECT_TRUE(device::BackKey::take());
+  EXPECT_TRUE(device::BackKey::take());
+  EXPECT_FALSE(device::BackKey::take());
+}

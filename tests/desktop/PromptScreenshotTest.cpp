@@ -31,11 +31,11 @@ bool greyStar(const unsigned char* c) { return c[0] > 100 && c[0] < 130 && c[1] 
 // The taps of the splash and of the menu's first screen (window pixels, a 720 x 1280 layout at half size).
 const std::string kSplash = "40:180,320";
 const std::string kPlay = "560:180,290";
-const std::string kRate = "560:285,490";
+const std::string kRate = "560:285,475";
 
 TEST(DesktopPrompts, BuyingTheWhiteChairWithTooLittleCashOpensThePopUpWithItsOfferPairAndNoClose) {
-  // Level selection's own shop button (no ad on the way), Chairs, the 900 chair, Buy.
-  const Shot shot = play("sorry", 860, {kSplash, kPlay, "720:180,545", "760:51,440", "790:317,440", "820:100,505"});
+  // Level selection's own shop button (no ad on the way, right of its Back), Chairs, the 900 chair, Buy.
+  const Shot shot = play("sorry", 860, {kSplash, kPlay, "720:255,540", "760:51,440", "790:317,440", "820:100,505"});
   if (shot.width == 0) GTEST_SKIP() << "no window to play in: " << shot.output;
   ASSERT_EQ(shot.width, 360);
   ASSERT_EQ(shot.height, 640);
@@ -48,23 +48,23 @@ TEST(DesktopPrompts, BuyingTheWhiteChairWithTooLittleCashOpensThePopUpWithItsOff
 }
 
 TEST(DesktopPrompts, TheRateUsPanelFillsTheStarsUpToTheChosenOneAndBringsTheRateButton) {
-  // Rate, then the middle star.
-  const Shot shot = play("rate", 640, {kSplash, kRate, "600:180,285"});
+  // Rate, then the middle star. The panel stands high, clear of the medium rectangle below it.
+  const Shot shot = play("rate", 640, {kSplash, kRate, "600:180,190"});
   if (shot.width == 0) GTEST_SKIP() << "no window to play in: " << shot.output;
   ASSERT_EQ(shot.width, 360);
   for (int star = 0; star < 5; ++star) {
     const int x = 75 + star * 53;  // the stars' middles, 105 layout points apart
-    const double filled = shot.share(x - 6, 280, x + 6, 292, gold);
-    const double empty = shot.share(x - 6, 280, x + 6, 292, greyStar);
+    const double filled = shot.share(x - 6, 185, x + 6, 197, gold);
+    const double empty = shot.share(x - 6, 185, x + 6, 197, greyStar);
     if (star <= 2) {
       EXPECT_GT(filled, 0.8) << "star " << star << " is not filled";
     } else {
       EXPECT_GT(empty, 0.8) << "star " << star << " is not empty";
     }
   }
-  EXPECT_GT(shot.share(110, 330, 250, 345, green), 0.6) << "no rate button";
-  EXPECT_GT(shot.share(110, 395, 250, 405, blue), 0.6) << "no close button";
-  EXPECT_GT(shot.share(110, 215, 250, 245, white), 0.15) << "no heading on the panel";
+  EXPECT_GT(shot.share(110, 235, 250, 250, green), 0.6) << "no rate button";
+  EXPECT_GT(shot.share(110, 300, 250, 310, blue), 0.6) << "no close button";
+  EXPECT_GT(shot.share(110, 120, 250, 150, white), 0.15) << "no heading on the panel";
 }
 
 #endif

@@ -1,5 +1,8 @@
 #include <gmock/gmock.h>
 
+#include <string_view>
+#include <vector>
+
 #include "EngineFixture.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Collider.h"
@@ -177,4 +180,45 @@ TEST_F(PhysicsInputTest, WidgetsTakePressesTopmostFirstWithDragDeltasAndButtonCl
   step();
   EXPECT_EQ(clicks, 1);
   EXPECT_EQ(journal.back(), "up");
+}
+
+TEST_F(PhysicsInputTest, AnAdViewOverTheCanvasesTakesThePressWholeAndTheGameHearsNothingOfIt) {
+  GameObject* canvas = GameObject::create("canvas");
+  canvas->addComponent<engine::Canvas>();
+  // A button low on the screen, half under a strip along the bottom edge.
+  GameObject* button = GameObject::create("button", canvas);
+  auto* rect = button->addComponent<engine::RectTransform>();
+  rect->anchor = {0.5f, 0.0f};
+  rect->position = {0, 100};
+  rect->size = {300, 100};
+  button->addComponent<engine::Image>();
+  int clicks = 0;
+  button->addComponent<engine::Button>()->addListener("count", [&] { ++clicks; });
+  std::vector<glm::vec2> adPresses;
+  auto& input = engine.input();
+  input.setCover([](const glm::vec2& p) { return p.y < 112.0f ? std::string_view("the banner ad") : std::string_view(); },
+                 [&](const glm::vec2& p) { adPresses.push_back(p); });
+
+  // Under the strip: the ad hears the press, the button neither it nor its release, and the
+  // pointer reads as up all the while.
+  EXPECT_EQ(input.coverAt({360, 80}), "the banner ad");
+  EXPECT_EQ(input.widgetAt({360, 80}), nullptr);
+  input.pointerDown({360, 80});
+  step();
+  EXPECT_FALSE(input.getMouseButton(0));
+  EXPECT_EQ(input.pressedWidgetHandler(), nullptr);
+  input.pointerMove({360, 130});
+  input.pointerUp();
+  step();
+  EXPECT_EQ(clicks, 0);
+  EXPECT_EQ(adPresses.size(), 1u);
+  EXPECT_FALSE(input.getMouseButtonUp(0));
+
+  // The part of the button above the strip still takes a tap.
+  EXPECT_TRUE(input.coverAt({360, 130}).empty());
+  input.pointerDown({360, 130});
+  input.pointerUp();
+  step();
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(adPresses.size(), 1u);
 }

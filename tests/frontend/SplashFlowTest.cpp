@@ -82,7 +82,12 @@ TEST_F(SplashFlowTest, BootReachesTheMenuBehindTheLoaderWithTheSurvivingControll
   EXPECT_TRUE(LoadingScrpt::Instance);
   int counters = 0;
   for (const auto& root : engine.roots())
-    if (root->getComponent<fpsCounter>()) ++counters;
+    if (auto* counter = root->getComponent<fpsCounter>()) {
+      ++counters;
+      // It counts, but players never see it unless a debug setting shows it.
+      ASSERT_TRUE(counter->FPSTXT);
+      EXPECT_FALSE(counter->FPSTXT->gameObject().activeSelf());
+    }
   EXPECT_EQ(counters, 1);
   EXPECT_TRUE(fs::exists(dataDir / "StartTimeLog.txt"));
 }

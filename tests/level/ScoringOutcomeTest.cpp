@@ -195,8 +195,33 @@ TEST_F(SalonTest, SkippedLevelsFinishAtOnceAndPayInFull) {
   EXPECT_TRUE(on(tattoo.completePanel));
   EXPECT_EQ(pref(PrefKeys::Cash), 1000);
   // The tattoo tool was never taken up: the result still shows the required share.
-  EXPECT_EQ(tattoo.currentAccuracyFinishText->text, "65");
-  EXPECT_EQ(tattoo.requiredAccuracyFinishText->text, "65");
+  EXPECT_EQ(tattoo.currentAccuracyFinishText->text, "65%");
+  EXPECT_EQ(tattoo.requiredAccuracyFinishText->text, "65%");
+}
+
+// The result's goal is the level's target on every kind of level, never the player's score.
+TEST_F(SalonTest, TheResultShowsTheTargetAsTheGoalOnEveryKindOfLevel) {
+  struct Case {
+    int level;
+    const char* you;
+    const char* goal;
+  };
+  for (const Case& c : {Case{kCut, "80%", "80%"}, Case{kTattoo, "72%", "65%"}}) {
+    SCOPED_TRACE(c.level);
+    GameManager& gm = load(c.level);
+    if (c.level == kTattoo) {
+      // The painted share, as the change counter writes it, over the target.
+      gm.currentScore = 72.0f;
+      gm.CurrentTattoText->text = "72%";
+    } else {
+      for (int i = 0; i < 8; ++i) gm.ObjectFound(gm.level().shouldBeDisabled[std::size_t(i)].get());
+    }
+    gm.Finish();
+    runFor(kEnding + 0.5);
+    ASSERT_TRUE(on(gm.completePanel));
+    EXPECT_EQ(gm.currentAccuracyFinishText->text, c.you);
+    EXPECT_EQ(gm.requiredAccuracyFinishText->text, c.goal);
+  }
 }
 
 TEST_F(SalonTest, CompletionUnlocksOnlyTheHighestLevelAndCapsAtTheLast) {

@@ -1,6 +1,7 @@
 #include "platform/engine/Input.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/engine/Camera.h"
 #include "platform/engine/Collider.h"
@@ -37,6 +38,11 @@ void collectHit(GameObject& go, const glm::vec2& p, int canvasOrder, bool inScre
 }
 
 }  // namespace
+
+void Input::setCover(CoverAt at, CoverPress press) {
+  coverAt_ = std::move(at);
+  coverPress_ = std::move(press);
+}
 
 void Input::pointerDown(const glm::vec2& position) { queue_.push_back(Event{Event::Kind::Down, position}); }
 
@@ -82,7 +88,13 @@ void Input::processEvents() {
 }
 
 void Input::applyDown(const glm::vec2& p) {
-  if (held_) applyUp();
+  if (held_ || coverTaken_) applyUp();
+  if (!coverAt(p).empty()) {
+    // The ad view over the game takes the press; the game hears nothing of it.
+    coverTaken_ = true;
+    if (coverPress_) coverPress_(p);
+    return;
+  }
   position_ = lastEventPosition_ = pressPosition_ = p;
   held_ = true;
   downThisFrame_ = true;
@@ -102,6 +114,7 @@ void Input::applyDown(const glm::vec2& p) {
 }
 
 void Input::applyMove(const glm::vec2& p) {
+  if (coverTaken_) return;
   frameDelta_ += p - position_;
   position_ = p;
   if (!held_) return;
@@ -116,6 +129,10 @@ void Input::applyMove(const glm::vec2& p) {
 }
 
 void Input::applyUp() {
+  if (coverTaken_) {
+    coverTaken_ = false;
+    return;
+  }
   if (!held_) return;
   held_ = false;
   upThisFrame_ = true;
@@ -155,6 +172,7 @@ void Input::applyTouch(int fingerId, TouchPhase phase, const glm::vec2& p) {
 }
 
 Widget* Input::widgetAt(const glm::vec2& p) const {
+  if (!coverAt(p).empty()) return nullptr;
   WidgetHit best;
   for (const auto& root : Engine::current().roots()) collectHit(*root, p, 0, false, best);
   return best.widget;

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -54,9 +55,18 @@ public:
   // The widget handler a finger pressed, if any.
   Component* pressedWidgetHandler() const { return uiPressed_.get(); }
 
+  // What lies above every canvas and takes the presses there (a phone's ad views): `at` names
+  // what covers a screen point, empty where nothing does; `press` hears a press there (a click
+  // on the ad). Such a press, its moves and its release reach no widget, collider or touch.
+  using CoverAt = std::function<std::string_view(const glm::vec2&)>;
+  using CoverPress = std::function<void(const glm::vec2&)>;
+  void setCover(CoverAt at, CoverPress press);
+  // What covers the screen point `p`, empty when nothing does.
+  std::string_view coverAt(const glm::vec2& p) const { return coverAt_ ? coverAt_(p) : std::string_view(); }
+
   // Applies the queued events: state, collider mouse events, widget pointer events.
   void processEvents();
-  // The topmost widget that takes pointer hits at `p`, or null.
+  // The topmost widget that takes pointer hits at `p`, or null (also where a cover lies).
   Widget* widgetAt(const glm::vec2& p) const;
   // The widget handler a press at `p` would reach (the topmost widget there, walking up), or null.
   Component* widgetHandlerAt(const glm::vec2& p) const;
@@ -87,6 +97,9 @@ private:
   std::vector<Touch> touches_;        // fingers this frame
   Ref<Component> uiPressed_;          // widget handler taking this press
   Ref<Collider> mousePressed_;        // collider that heard mouse down
+  CoverAt coverAt_{};                 // what lies over the canvases
+  CoverPress coverPress_{};           // hears a press on it
+  bool coverTaken_ = false;           // the pointer now down went to the cover
 };
 
 }  // namespace engine
