@@ -147,8 +147,13 @@ Customer buildCustomer(engine::GameObject* parent, bool playable) {
   // The head rests between strokes of paint, and all through a haircut.
   c.head->setStatic(true);
   if (playable) {
-    c.head->setTag(core::PieceTag::Player);
     c.head->setLayer(kHeadLayer);
+    // The head's reach: a tool's working end inside it is within range, over skin, hair and
+    // beard alike. It takes no press and the tool's ray passes through it.
+    engine::GameObject* reach = engine::GameObject::create("Reach", c.head);
+    reach->setTag(core::PieceTag::Player);
+    reach->setLayer(kReachLayer);
+    reach->addComponent<engine::SphereCollider>()->radius = kReachRadius;
     c.head->addComponent<engine::MeshCollider>()->setMesh(assets::head());
     c.head->addComponent<paint::PaintableTexture>();
     c.head->addComponent<paint::ChangeCounter>();

@@ -123,4 +123,13 @@ ToolMeshes tattooMachine() {
       glm::vec3(0.0f));
 }
 
+std::shared_ptr<const engine::Mesh> contactMarker() {
+  return cachedMesh("contact_marker", [] {
+    MeshBuilder b;
+    // A thin ring about a finger's tip across, its hole showing the spot itself.
+    b.append(torusShape(0.0075f, 0.0016f, 24, 6), glm::rotate(glm::mat4(1.0f), glm::radians(90.0f), glm::vec3(1, 0, 0)));
+    return b;
+  });
+}
+
 }  // namespace assets
