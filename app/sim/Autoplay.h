@@ -156,6 +156,7 @@ private:
   glm::vec4 wantedColour_{0.0f};    // the colour chosen for the hair
   std::vector<glm::u8vec4> bareSkin_{};  // the customer's skin as drawn before the stencil went on
   int bareSize_ = 0;                     // its side in texels
+  float clearScale_ = 1.0f;         // share of the margin kept from locks that stay, less when nothing is reachable
   glm::vec2 endOffset_{0.0f};       // how far above the finger the tool's working end was drawn last
   mutable SeatMemo seats_{};         // seats for the view in force
   mutable std::array<std::uint32_t, 51> outlineView_{};  // the view the outlines hold for

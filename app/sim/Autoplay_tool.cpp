@@ -41,6 +41,7 @@ constexpr float kApproachPixels = 24.0f;  // most it moves in a frame bringing t
 constexpr float kCell = 8.0f;             // grid of the way-finding, pixels
 constexpr int kMostCells = 40000;         // way-finding gives up after this many cells
 constexpr float kKeepClearShare = 0.045f;  // share of the screen's height kept between the working end and a lock that stays
+constexpr float kNearestClear = 0.6f;     // the share of that margin the end keeps when nothing is reachable with all of it
 constexpr float kOnPiece = 6.0f;          // pixels from a piece's drawn outline that count as over it
 constexpr float kInMask = 9.0f;           // pixels from the required mask's drawn sheet that count as inside it
 constexpr float kFaceAngle = 50.0f;       // degrees from the face's front that still count as the face
@@ -211,7 +212,8 @@ bool Autoplay::grabTool(LevelRun& run) {
   // Just behind the working end, toward the handle, where the finger does not hide the end.
   std::vector<glm::vec2> body;
   const engine::Camera* camera = engine::Camera::main();
-  const engine::GameObject* model = gm.ToolStore ? gm.ToolStore->findChild("Model") : nullptr;
+  const engine::GameObject* swing = gm.ToolStore ? gm.ToolStore->findChild("Swing") : nullptr;
+  const engine::GameObject* model = swing ? swing->findChild("Model") : nullptr;
   const engine::GameObject* handle = model ? model->findChild("Handle") : nullptr;
   glm::vec2 at = *end;
   if (camera && handle && screenpoints::drawnVertices(*handle, *camera, body) && !body.empty()) {
@@ -317,8 +319,15 @@ bool Autoplay::visitPieces(std::vector<Piece> targets, const Done& done, LevelRu
         goal = *reach;
       }
     }
+    if (!best && clearScale_ > kNearestClear) {
+      // Nothing can be reached with a fingertip to spare: the end goes nearer the locks that stay.
+      clearScale_ = kNearestClear;
+      continue;
+    }
     if (!best) {
+      if (getenv("BOTDEBUG")) for (const Piece& p : targets) { int o=0, sf=0; const auto& pts = outline(p).points; for (auto& v: pts) { if (over(glm::vec2(v), p, kOnPiece)) { ++o; if (safe(glm::vec2(v))) ++sf; } } fprintf(stderr, "unreached %s pts %zu over %d safe %d aim %.0f %.0f\n", p.go->name().c_str(), pts.size(), o, sf, aimOf(p).x, aimOf(p).y); for (const Piece& k : kept_) if (!changed(k) && over(aimOf(p), k, keepClear())) fprintf(stderr, "   blocked by %s\n", k.go->name().c_str()); }
       // Nothing left in sight: turn the camera toward the first of the rest.
+      clearScale_ = 1.0f;
       if (++orbits > kMostOrbits) {
         run.why = std::to_string(targets.size()) + " pieces out of the tool's reach";
         return false;
@@ -503,7 +512,20 @@ bool Autoplay::orbitToward(const Piece& piece, LevelRun& run) {
     }
     input.pointerUp();
     if (!frames(1)) return false;
-    if (reached) return true;
+    if (reached) {
+      // The look drifts on a little after the finger leaves it: the bot waits for it to rest.
+      std::array<std::uint32_t, 51> last = viewKey();
+      int still = 0;
+      waitFor(
+          [&] {
+            const std::array<std::uint32_t, 51> now = viewKey();
+            still = now == last ? still + 1 : 0;
+            last = now;
+            return still >= 3;
+          },
+          kRestWait);
+      return true;
+    }
     if (wrongWay) {
       direction = -direction;
       turnedBack = true;
@@ -518,6 +540,11 @@ bool Autoplay::orbitToward(const Piece& piece, LevelRun& run) {
 // Compares the customer with the required look: a lock the customer wears and the look does not
 // is to go, one both wear stays; a mask goes where the look wears it; every lock takes colour.
 void Autoplay::seePieces(int) {
+  // A new level: nothing seen before holds (its objects may even live where old ones did).
+  seats_ = SeatMemo{};
+  outlines_.clear();
+  outlineView_ = {};
+  clearScale_ = 1.0f;
   targets_.clear();
   kept_.clear();
   masked_.clear();
@@ -682,7 +709,7 @@ std::optional<Autoplay::Seat> Autoplay::seatAt(const glm::vec2& point) const {
 // Pixels kept between the working end and a lock that stays: about a fingertip, on any screen.
 float Autoplay::keepClear() const {
   const engine::Camera* camera = engine::Camera::main();
-  return kKeepClearShare * float(camera ? camera->pixelHeight() : 720);
+  return clearScale_ * kKeepClearShare * float(camera ? camera->pixelHeight() : 720);
 }
 
 // Whether the working end may pass this point: the finger still on the screen, clear of every

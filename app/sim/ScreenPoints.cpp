@@ -33,7 +33,8 @@ std::optional<glm::vec2> workingEnd() {
   const GameManager* gm = GameManager::instance.get();
   const engine::Camera* camera = engine::Camera::main();
   if (!gm || !gm->toolSelected || !gm->ToolStore || !camera) return std::nullopt;
-  const engine::GameObject* model = gm->ToolStore->findChild("Model");
+  const engine::GameObject* swing = gm->ToolStore->findChild("Swing");
+  const engine::GameObject* model = swing ? swing->findChild("Model") : nullptr;
   const engine::GameObject* head = model ? model->findChild("Head") : nullptr;
   if (!head || !drawn(*head)) return std::nullopt;
   // The working part's far end: its vertices lowest along the tool, where it meets the skin.

@@ -125,7 +125,8 @@ constexpr float kRestDepth = 0.7f;        // camera distance of the tools' rest 
 constexpr float kToolReach = 0.9f;        // follow distance off the head: near the head's outline, where side hair stands
 constexpr float kHandleRange = 0.02f;     // the handle's own size within the head's reach
 constexpr float kContactWidth = 0.022f;   // the contact's width across the line of sight, about the drawn end's
-constexpr float kContactDepth = 0.2f;     // its length along the line of sight: a lock's length either side of the end
+constexpr float kContactDepth = 0.2f;     // its length along the line of sight, most of it toward the eye
+constexpr float kContactBehind = 0.1f;    // how far it reaches behind the end, into the skin or past the outline
 constexpr int kNoPointerLayer = 2;        // colliders on this layer never take a press
 // The model's lean from its working end toward the finger, in the frame that looks along the eye's
 // ray through the end (x right, y up on screen, z away from the eye): down, a little right, and
@@ -135,7 +136,8 @@ const glm::vec3 kLean{0.3f, -0.72f, -0.62f};
 // One tool: its model, leaning from its working end, its gauge and the ring over its end.
 GameObject* buildTool(GameObject* carrier, const char* name, const assets::ToolMeshes& meshes, MoverScript* mover) {
   GameObject* tool = GameObject::create(name, carrier);
-  GameObject* model = GameObject::create("Model", tool);
+  // The swing a tool's own clips move (the razor opening), about the working end.
+  GameObject* model = GameObject::create("Model", GameObject::create("Swing", tool));
   model->transform().setLocalRotation(toolmath::fromToRotation(glm::vec3(0, 1, 0), kLean));
   meshObject("Handle", model, meshes.handle, assets::plasticMaterial());
   meshObject("Head", model, meshes.head, assets::metalMaterial(), meshes.headPivot);
@@ -181,7 +183,7 @@ void addGrip(GameObject* tool, const assets::ToolMeshes& meshes, Dragger* dragge
   lo = glm::min(lo, meshes.head->boundsMin() + meshes.headPivot);
   hi = glm::max(hi, meshes.head->boundsMax() + meshes.headPivot);
   constexpr float kMargin = 0.012f;  // a finger's width beyond the drawn edge
-  GameObject* grip = GameObject::create("Grip", tool->findChild("Model"));
+  GameObject* grip = GameObject::create("Grip", tool->findChild("Swing")->findChild("Model"));
   auto* box = grip->addComponent<engine::BoxCollider>();
   box->center = (lo + hi) * 0.5f;
   box->size = hi - lo + glm::vec3(2.0f * kMargin);
@@ -212,7 +214,7 @@ TrimmerScript* toolContacts(GameObject* tool, MoverScript* mover, engine::Partic
   if (contactBox) {
     auto* box = tool->addComponent<engine::BoxCollider>();
     box->size = glm::vec3(kContactWidth, kContactWidth, kContactDepth);
-    box->center = glm::vec3(0.0f);
+    box->center = glm::vec3(0.0f, 0.0f, kContactBehind - kContactDepth * 0.5f);
     box->setTrigger(true);
     box->setEnabled(false);
     contacts->boxCollider = box;
@@ -220,15 +222,18 @@ TrimmerScript* toolContacts(GameObject* tool, MoverScript* mover, engine::Partic
   return contacts;
 }
 
-// The razor's two clips: it swings out as it is taken and snaps back as it is let go.
+// The razor's two clips: it swings out about its edge as it is taken and snaps back as it is
+// let go. They move the drawn razor, not its contact, which keeps to the line of sight.
 void razorClips(GameObject* razor) {
   auto* animation = razor->addComponent<engine::Animation>();
   engine::Animation::Clip open;
   open.name = "RazorAnimationOpen";
+  open.child = "Swing";
   open.rotation = {{0.0f, glm::vec3(0.0f, 0.0f, 35.0f)}, {0.2f, glm::vec3(0.0f)}};
   animation->addClip(open);
   engine::Animation::Clip close;
   close.name = "RazorAnimationClose";
+  close.child = "Swing";
   close.rotation = {{0.0f, glm::vec3(0.0f)}, {0.1f, glm::vec3(0.0f, 0.0f, 20.0f)}, {0.25f, glm::vec3(0.0f)}};
   animation->addClip(close);
 }
