@@ -277,12 +277,26 @@ bool Autoplay::startTool(const std::optional<glm::vec2>& at, LevelRun& run) {
     run.why = "no skin in view to start the tool on";
     return false;
   }
-  const glm::vec2 from = toolPoint();
-  const int steps = std::max(1, int(std::ceil(glm::length(*at - from) / kApproachPixels)));
+  // By way of the middle of the head: taken off its rest the tool keeps the grip's offset from
+  // the finger until it first sits on the head, and there it surely does; from then on its end
+  // keeps to the finger.
+  std::optional<glm::vec2> skin;
+  const engine::GameObject* head = headOf(gm.Charcter.get());
+  if (const engine::Camera* camera = engine::Camera::main(); camera && head && gm.moverScript &&
+                                                           glm::length(gm.moverScript->touchpos) > 0.0f) {
+    const glm::vec3 middle = camera->worldToScreenPoint(head->transform().position());
+    if (middle.z > 0.0f) skin = glm::vec2(middle);
+  }
   std::vector<glm::vec2> path;
-  for (int i = 1; i <= steps; ++i) path.push_back(from + (*at - from) * (float(i) / float(steps)));
-  path.push_back(*at);  // once more, now the end sits on the head where it was aimed
+  glm::vec2 from = toolPoint();
+  for (const glm::vec2& stop : {skin.value_or(*at), *at}) {
+    const int steps = std::max(1, int(std::ceil(glm::length(stop - from) / kApproachPixels)));
+    for (int i = 1; i <= steps; ++i) path.push_back(from + (stop - from) * (float(i) / float(steps)));
+    path.push_back(stop);  // once more, now the end sits where it was aimed
+    from = stop;
+  }
   moveTool(path, [] { return false; });
+  if (getenv("BOTDEBUG")) fprintf(stderr, "start at %.0f %.0f skin %d %.0f %.0f touchpos %.3f\n", at->x, at->y, bool(skin), skin?skin->x:0, skin?skin->y:0, glm::length(gm.moverScript->touchpos));
   const ToolCanvas* gauge = gm.moverScript ? gm.moverScript->toolCanvasScript.get() : nullptr;
   if (!gauge || !waitFor([&] { return gauge->toolStarted; }, kGaugeWait)) {
     run.why = gm.moverScript && gm.moverScript->withinRange ? "the tool's gauge never ran out"
@@ -335,8 +349,8 @@ bool Autoplay::visitPieces(std::vector<Piece> targets, const Done& done, LevelRu
       missed.clear();
       const Piece next = targets.front();
       if (!orbitToward(next, run) || !grabTool(run)) return false;
-      const std::optional<glm::vec2> there = reachPoint(next);
-      if (!startTool(there ? there : restingSpot(), run)) return false;
+      const std::optional<glm::vec2> rest = restingSpot();
+      if (!startTool(rest ? rest : reachPoint(next), run)) return false;
       continue;
     }
     Piece& piece = *best;
@@ -366,6 +380,7 @@ bool Autoplay::visitPieces(std::vector<Piece> targets, const Done& done, LevelRu
       if (!changed(piece)) piece.tried = true;
       if (getenv("BOTDEBUG")) {
         const auto e = screenpoints::workingEnd();
+        { auto* cam = engine::Camera::main(); glm::vec3 tip = GameManager::instance->ToolStore->transform().position(); glm::vec3 pc = piece.go->transform().position(); fprintf(stderr, "   tip depth %.3f piece depth %.3f tipscreen %.0f %.0f piecescreen %.0f %.0f held %d\n", cam->worldToScreenPoint(tip).z, cam->worldToScreenPoint(pc).z, cam->worldToScreenPoint(tip).x, cam->worldToScreenPoint(tip).y, cam->worldToScreenPoint(pc).x, cam->worldToScreenPoint(pc).y, GameManager::instance->moverScript->isHolding); }
         fprintf(stderr, "piece %s goal %.0f %.0f end %.0f %.0f wiggled %d changed %d range %d started %d\n", piece.go->name().c_str(), goal.x, goal.y, e?e->x:-1, e?e->y:-1, wiggled, changed(piece), GameManager::instance->moverScript->withinRange, GameManager::instance->moverScript->toolCanvasScript->toolStarted);
       }
     }
@@ -766,8 +781,13 @@ std::optional<glm::vec2> Autoplay::reachPoint(const Piece& piece) const {
   const glm::vec2 middle = aimOf(piece);
   std::vector<glm::vec2> candidates{middle};
   for (std::size_t i = 0; i < points.size(); i += 3) candidates.push_back(glm::vec2(points[i]));
-  std::sort(candidates.begin() + 1, candidates.end(),
-            [&](const glm::vec2& a, const glm::vec2& b) { return glm::length(a - middle) < glm::length(b - middle); });
+  // Where the piece shows over skin the end sits on the head right at it; past the head's outline
+  // it is held at arm's length, so points over skin come first, each kind nearest the middle.
+  std::sort(candidates.begin(), candidates.end(), [&](const glm::vec2& a, const glm::vec2& b) {
+    const bool skinA = bool(seatAt(a)), skinB = bool(seatAt(b));
+    if (skinA != skinB) return skinA;
+    return glm::length(a - middle) < glm::length(b - middle);
+  });
   for (const glm::vec2& c : candidates)
     if (over(c, piece, kOnPiece) && safe(c)) return c;
   return std::nullopt;

@@ -121,12 +121,14 @@ engine::Camera* buildGameCamera(GameManager& gm, const glm::vec3& headAt) {
 // that origin where the finger's ray, lifted kTipAboveFinger pixels, meets the head, so the
 // end shows that far above the finger on every screen, its handle leaning down to the finger.
 constexpr float kTipAboveFinger = 60.0f;  // screen pixels between the finger and the tool's working end
-constexpr float kRestDepth = 0.7f;        // camera distance of the tools' rest place, in front of the face
-constexpr float kToolReach = 0.9f;        // follow distance off the head: near the head's outline, where side hair stands
+// The rest distance matches the reach, so a tool taken from its rest keeps to the finger one
+// for one, not outrunning it as a nearer tool would.
+constexpr float kToolReach = 0.8f;        // follow distance off the head: between the face and the head's outline
+constexpr float kRestDepth = kToolReach;  // camera distance of the tools' rest place
 constexpr float kHandleRange = 0.02f;     // the handle's own size within the head's reach
 constexpr float kContactWidth = 0.022f;   // the contact's width across the line of sight, about the drawn end's
-constexpr float kContactDepth = 0.2f;     // its length along the line of sight, most of it toward the eye
-constexpr float kContactBehind = 0.1f;    // how far it reaches behind the end, into the skin or past the outline
+constexpr float kContactDepth = 0.3f;     // its length along the line of sight, half each side of the end: from
+                                          // the face to the locks past the head's outline
 constexpr int kNoPointerLayer = 2;        // colliders on this layer never take a press
 // The model's lean from its working end toward the finger, in the frame that looks along the eye's
 // ray through the end (x right, y up on screen, z away from the eye): down, a little right, and
@@ -214,7 +216,7 @@ TrimmerScript* toolContacts(GameObject* tool, MoverScript* mover, engine::Partic
   if (contactBox) {
     auto* box = tool->addComponent<engine::BoxCollider>();
     box->size = glm::vec3(kContactWidth, kContactWidth, kContactDepth);
-    box->center = glm::vec3(0.0f, 0.0f, kContactBehind - kContactDepth * 0.5f);
+    box->center = glm::vec3(0.0f);
     box->setTrigger(true);
     box->setEnabled(false);
     contacts->boxCollider = box;
@@ -290,9 +292,9 @@ void buildToolRig(GameManager& gm, engine::Camera* cam) {
   const char* const names[core::ToolSlot::Count] = {"Trimmer", "Razor", "MaskPaste", "ColourBrush", "TattooTool"};
   // Where each tool rests: low on the right, above the tool bar and below the Skip button on
   // both the wide and the portrait screen, in front of the face and out of the head's reach.
-  const glm::vec3 rest[core::ToolSlot::Count] = {{0.85f, 0.16f, kRestDepth}, {0.85f, 0.16f, kRestDepth},
-                                                 {0.85f, 0.16f, kRestDepth}, {0.85f, 0.16f, kRestDepth},
-                                                 {0.85f, 0.16f, kRestDepth}};
+  const glm::vec3 rest[core::ToolSlot::Count] = {{0.85f, 0.1f, kRestDepth}, {0.85f, 0.1f, kRestDepth},
+                                                 {0.85f, 0.1f, kRestDepth}, {0.85f, 0.1f, kRestDepth},
+                                                 {0.85f, 0.1f, kRestDepth}};
   for (int s = 0; s < core::ToolSlot::Count; ++s) {
     core::Tool& t = gm.tools[std::size_t(s)];
     t.toolObject = buildTool(carrier, names[s], meshes[s], mover);
