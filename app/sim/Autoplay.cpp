@@ -19,10 +19,6 @@
 #include "platform/engine/Prefs.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/UI.h"
-#include "sim/ScreenPoints.h"
-#include "platform/engine/Collider.h"
-#include "platform/engine/Camera.h"
-#include "tools/MoverScript.h"
 
 namespace {
 
@@ -310,17 +306,8 @@ bool Autoplay::waitFor(const std::function<bool()>& ready, double seconds) {
 
 // Plays `n` frames; false once the application has closed.
 bool Autoplay::frames(int n) {
-  for (int i = 0; i < n && !closed_; ++i) {
-    static float last = 0; const float before = GameManager::instance ? GameManager::instance->currentScore : 0;
+  for (int i = 0; i < n && !closed_; ++i)
     if (!frame_()) closed_ = true;
-    if (getenv("BOTDEBUG") && GameManager::instance && GameManager::instance->currentScore < before) {
-      auto e = screenpoints::workingEnd(); auto m = game_.engine().input().mousePosition();
-      fprintf(stderr, "score fell %f -> %f end %.0f %.0f finger %.0f %.0f held %d\n", before, GameManager::instance->currentScore, e?e->x:-1, e?e->y:-1, m.x, m.y, GameManager::instance->moverScript->isHolding);
-      for (auto& kp : GameManager::instance->level().shouldBeKeptEnabled) { auto* b = kp->getComponent<engine::BoxCollider>(); auto M = kp->transform().localToWorldMatrix(); for (int i=0;i<8;i++){ glm::vec3 c = b->center + (glm::vec3(i&1?0.5f:-0.5f, i&2?0.5f:-0.5f, i&4?0.5f:-0.5f))*b->size; glm::vec3 sc = engine::Camera::main()->worldToScreenPoint(glm::vec3(M*glm::vec4(c,1))); fprintf(stderr, " %s corner %.0f %.0f %.3f\n", kp->name().c_str(), sc.x, sc.y, sc.z);} }
-      if (auto* box = GameManager::instance->ToolStore->getComponent<engine::BoxCollider>()) { auto corners = screenpoints::outline(box->gameObject()); (void)corners; auto M = box->gameObject().transform().localToWorldMatrix(); for (int i=0;i<8;i+=7){ glm::vec3 c = box->center + (glm::vec3(i&1?0.5f:-0.5f, i&2?0.5f:-0.5f, i&4?0.5f:-0.5f))*box->size; glm::vec3 w = glm::vec3(M*glm::vec4(c,1)); glm::vec3 sc = engine::Camera::main()->worldToScreenPoint(w); fprintf(stderr, "  box corner %.3f %.3f %.3f -> %.0f %.0f  size %.3f %.3f %.3f enabled %d\n", w.x,w.y,w.z, sc.x, sc.y, box->size.x, box->size.y, box->size.z, box->enabled()); } }
-    }
-    (void)last;
-  }
   return !closed_;
 }
 

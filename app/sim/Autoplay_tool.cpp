@@ -146,7 +146,6 @@ bool Autoplay::work(LevelRun& run, Aim aim) {
   std::optional<glm::vec2> first = restingSpot();
   for (const Piece& p : targets_)
     if (!first) first = reachPoint(p);
-  if (getenv("BOTDEBUG") && !targets_.empty()) fprintf(stderr, "before start %d first %d %.0f %.0f\n", targets_[0].go->activeInHierarchy(), bool(first), first?first->x:0, first?first->y:0);
   if (!startTool(first, run) || !visitPieces(targets_, finished, run)) {
     releaseTool();
     return false;
@@ -282,8 +281,7 @@ bool Autoplay::startTool(const std::optional<glm::vec2>& at, LevelRun& run) {
   // keeps to the finger.
   std::optional<glm::vec2> skin;
   const engine::GameObject* head = headOf(gm.Charcter.get());
-  if (const engine::Camera* camera = engine::Camera::main(); camera && head && gm.moverScript &&
-                                                           glm::length(gm.moverScript->touchpos) > 0.0f) {
+  if (const engine::Camera* camera = engine::Camera::main(); camera && head) {
     const glm::vec3 middle = camera->worldToScreenPoint(head->transform().position());
     if (middle.z > 0.0f) skin = glm::vec2(middle);
   }
@@ -296,7 +294,6 @@ bool Autoplay::startTool(const std::optional<glm::vec2>& at, LevelRun& run) {
     from = stop;
   }
   moveTool(path, [] { return false; });
-  if (getenv("BOTDEBUG")) fprintf(stderr, "start at %.0f %.0f skin %d %.0f %.0f touchpos %.3f\n", at->x, at->y, bool(skin), skin?skin->x:0, skin?skin->y:0, glm::length(gm.moverScript->touchpos));
   const ToolCanvas* gauge = gm.moverScript ? gm.moverScript->toolCanvasScript.get() : nullptr;
   if (!gauge || !waitFor([&] { return gauge->toolStarted; }, kGaugeWait)) {
     run.why = gm.moverScript && gm.moverScript->withinRange ? "the tool's gauge never ran out"
@@ -310,7 +307,6 @@ bool Autoplay::startTool(const std::optional<glm::vec2>& at, LevelRun& run) {
 // there is one, else the tool is lifted and put down on the target. The camera turns when
 // those left are out of sight.
 bool Autoplay::visitPieces(std::vector<Piece> targets, const Done& done, LevelRun& run) {
-  if (getenv("BOTDEBUG") && !targets_.empty()) fprintf(stderr, "visit %d score %f\n", targets_[0].go->activeInHierarchy(), GameManager::instance->currentScore);
   bool looked = false;
   int orbits = 0;
   std::vector<const engine::GameObject*> missed;  // not reachable from this view
@@ -318,7 +314,6 @@ bool Autoplay::visitPieces(std::vector<Piece> targets, const Done& done, LevelRu
     if (closed_) return false;
     std::erase_if(targets, [&](const Piece& p) { return changed(p) || p.tried; });
     if (targets.empty()) {
-      if (getenv("BOTDEBUG")) fprintf(stderr, "empty; score %f %d %d %d\n", GameManager::instance->currentScore, targets_[0].go->activeSelf(), targets_[0].go->parent()->activeSelf(), targets_[0].go->activeInHierarchy());
       run.why = "every piece is done but the level is not";
       return false;
     }
@@ -339,7 +334,6 @@ bool Autoplay::visitPieces(std::vector<Piece> targets, const Done& done, LevelRu
       continue;
     }
     if (!best) {
-      if (getenv("BOTDEBUG")) for (const Piece& p : targets) { int o=0, sf=0; const auto& pts = outline(p).points; for (auto& v: pts) { if (over(glm::vec2(v), p, kOnPiece)) { ++o; if (safe(glm::vec2(v))) ++sf; } } fprintf(stderr, "unreached %s pts %zu over %d safe %d aim %.0f %.0f\n", p.go->name().c_str(), pts.size(), o, sf, aimOf(p).x, aimOf(p).y); for (const Piece& k : kept_) if (!changed(k) && over(aimOf(p), k, keepClear())) fprintf(stderr, "   blocked by %s\n", k.go->name().c_str()); }
       // Nothing left in sight: turn the camera toward the first of the rest.
       clearScale_ = 1.0f;
       if (++orbits > kMostOrbits) {
@@ -378,11 +372,6 @@ bool Autoplay::visitPieces(std::vector<Piece> targets, const Done& done, LevelRu
         }
       for (int i = 0; i < 3 && !changed(piece) && !done(); ++i) frames(1);
       if (!changed(piece)) piece.tried = true;
-      if (getenv("BOTDEBUG")) {
-        const auto e = screenpoints::workingEnd();
-        { auto* cam = engine::Camera::main(); glm::vec3 tip = GameManager::instance->ToolStore->transform().position(); glm::vec3 pc = piece.go->transform().position(); fprintf(stderr, "   tip depth %.3f piece depth %.3f tipscreen %.0f %.0f piecescreen %.0f %.0f held %d\n", cam->worldToScreenPoint(tip).z, cam->worldToScreenPoint(pc).z, cam->worldToScreenPoint(tip).x, cam->worldToScreenPoint(tip).y, cam->worldToScreenPoint(pc).x, cam->worldToScreenPoint(pc).y, GameManager::instance->moverScript->isHolding); }
-        fprintf(stderr, "piece %s goal %.0f %.0f end %.0f %.0f wiggled %d changed %d range %d started %d\n", piece.go->name().c_str(), goal.x, goal.y, e?e->x:-1, e?e->y:-1, wiggled, changed(piece), GameManager::instance->moverScript->withinRange, GameManager::instance->moverScript->toolCanvasScript->toolStarted);
-      }
     }
     if (!looked && changed(piece)) {
       stage(run.index, "play");
@@ -598,7 +587,6 @@ void Autoplay::seePieces(int) {
       break;
     case core::LevelType::Tattoo: break;
   }
-  if (getenv("BOTDEBUG")) fprintf(stderr, "targets %zu kept %zu mine %zu\n", targets_.size(), kept_.size(), mine.size());
 }
 
 // Keeps the customer's skin as it is drawn now, before a stencil goes on it.
@@ -873,7 +861,6 @@ bool Autoplay::moveTool(const std::vector<glm::vec2>& path, const Done& stop) {
       input.pointerMove(finger);
       if (!frames(1)) return false;
       if (const std::optional<glm::vec2> end = screenpoints::workingEnd()) endOffset_ = *end - finger;
-      if (getenv("BOTDEBUG")) for (const Piece& k : kept_) if (!k.go->activeInHierarchy() && !k.tried) { auto& t = GameManager::instance->ToolStore->transform(); glm::vec3 f = t.forward(); glm::vec3 r = glm::normalize(t.position() - engine::Camera::main()->transform().position()); glm::vec3 ks = engine::Camera::main()->worldToScreenPoint(k.go->transform().position()); fprintf(stderr, "kept %s cut at %.0f %.0f safe %d fwd %.2f %.2f %.2f ray %.2f %.2f %.2f kept at %.0f %.0f\n", k.go->name().c_str(), at.x, at.y, safe(at), f.x,f.y,f.z,r.x,r.y,r.z, ks.x, ks.y); const_cast<Piece&>(k).tried = true; }
       if (stop()) return true;
     }
   }
