@@ -292,9 +292,9 @@ void buildToolRig(GameManager& gm, engine::Camera* cam) {
   const char* const names[core::ToolSlot::Count] = {"Trimmer", "Razor", "MaskPaste", "ColourBrush", "TattooTool"};
   // Where each tool rests: low on the right, above the tool bar and below the Skip button on
   // both the wide and the portrait screen, in front of the face and out of the head's reach.
-  const glm::vec3 rest[core::ToolSlot::Count] = {{0.85f, 0.1f, kRestDepth}, {0.85f, 0.1f, kRestDepth},
-                                                 {0.85f, 0.1f, kRestDepth}, {0.85f, 0.1f, kRestDepth},
-                                                 {0.85f, 0.1f, kRestDepth}};
+  const glm::vec3 rest[core::ToolSlot::Count] = {{0.88f, 0.16f, kRestDepth}, {0.88f, 0.16f, kRestDepth},
+                                                 {0.88f, 0.16f, kRestDepth}, {0.88f, 0.16f, kRestDepth},
+                                                 {0.88f, 0.16f, kRestDepth}};
   for (int s = 0; s < core::ToolSlot::Count; ++s) {
     core::Tool& t = gm.tools[std::size_t(s)];
     t.toolObject = buildTool(carrier, names[s], meshes[s], mover);
