@@ -268,3 +268,29 @@ TEST_F(ToolReachTest, TheStencilTakesInkWhereItShowsEvenFromAFastDragOffTheRest)
       lift();
     }
 }
+
+// The ring over the working end shows only while the tool is held within reach of the head, and
+// it is drawn where the end is: a fixed small distance above the finger, on both screens.
+TEST_F(ToolReachTest, TheRingMarksTheWorkingEndAFixedStepAboveTheFingerWhileHeldOnTheHead) {
+  for (const Layout& layout : kLayouts) {
+    SCOPED_TRACE(layout.name);
+    engine.screen() = {layout.width, layout.height};
+    GameManager& gm = play(1);
+    gm.SelectTrimmer();
+    GameObject* ring = gm.ToolStore->findChild("ContactMarker");
+    ASSERT_NE(ring, nullptr);
+    takeTool();
+    EXPECT_FALSE(ring->activeInHierarchy()) << "held off the head";
+    slide(screenOf(head().transform().position()));
+    step(2);  // the tool is placed with the physics steps, which do not come every frame
+    EXPECT_TRUE(ring->activeInHierarchy());
+    const glm::vec2 finger = input().mousePosition();
+    EXPECT_LT(glm::distance(end(), finger + glm::vec2(0.0f, 60.0f)), 1.0f);
+    std::vector<glm::vec3> drawnRing = projected(*ring);
+    glm::vec2 middle(0.0f);
+    for (const glm::vec3& v : drawnRing) middle += glm::vec2(v) / float(drawnRing.size());
+    EXPECT_LT(glm::distance(middle, end()), 3.0f);
+    lift();
+    EXPECT_FALSE(ring->activeInHierarchy()) << "let go";
+  }
+}

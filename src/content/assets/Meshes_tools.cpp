@@ -38,7 +38,7 @@ ToolMeshes trimmer() {
         MeshBuilder b;
         b.append(boxShape({0.042f, 0.02f, 0.018f}), at({0, 0.022f, 0}));  // blade housing
         for (int k = 0; k < 9; ++k)                                        // comb teeth at the tip
-          b.append(boxShape({0.0025f, 0.012f, 0.006f}), at({-0.018f + 0.0045f * float(k), 0.006f, 0.004f}));
+          b.append(boxShape({0.0025f, 0.012f, 0.006f}), at({-0.018f + 0.0045f * float(k), 0.006f, 0.0f}));
         return b;
       },
       glm::vec3(0.0f));
