@@ -16,7 +16,6 @@
 #include "core/Level.h"
 #include "level/GameManager.h"
 #include "platform/engine/Camera.h"
-#include "platform/engine/Collider.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Input.h"
@@ -32,7 +31,6 @@
 #include "tools/CameraLookPanel.h"
 #include "tools/MoverScript.h"
 #include "tools/ToolCanvas.h"
-#include "tools/ToolGrip.h"
 
 namespace {
 
@@ -57,7 +55,6 @@ constexpr float kPaintRow = 22.0f;        // pixels between the tattoo tool's ro
 constexpr float kStencilLook = 2.0f;      // pixels between looks for the stencil along a row
 constexpr int kSkinDiffers = 24;          // summed channel difference that tells the stencil from bare skin
 constexpr float kWellInView = 0.5f;       // a camera turn goes on until the piece faces it this much
-constexpr int kIgnoreRaycastLayer = 2;    // colliders on this layer never take the pointer
 
 // The head of a customer tree: the customer itself, or a required-look model holding one.
 engine::GameObject* headOf(engine::GameObject* root) {
@@ -250,16 +247,19 @@ void Autoplay::waitForRest() {
       kRestWait);
 }
 
-// Whether a press at this screen point would take the tool by its body rather than reach what
-// lies under it, as the engine's pointer sees colliders.
+// Whether a press at this screen point would land on the tool as drawn (its handle or its
+// working part, with a fingertip to spare) rather than on what lies beside it.
 bool Autoplay::onHandle(const glm::vec2& point) const {
   const GameManager& gm = *GameManager::instance;
   const engine::Camera* camera = engine::Camera::main();
-  if (!camera || !gm.ObjectDraggerGO || !gm.ObjectDraggerGO->activeInHierarchy()) return false;
-  const engine::Ray ray = camera->screenPointToRay(point);
-  const auto hit = game_.engine().physics().raycast(ray.origin, ray.direction, camera->farClipPlane,
-                                                    engine::kAllLayers & ~(1u << kIgnoreRaycastLayer), true);
-  return hit && hit->collider && hit->collider->gameObject().getComponent<ToolGrip>();
+  const engine::GameObject* swing = gm.ToolStore ? gm.ToolStore->findChild("Swing") : nullptr;
+  const engine::GameObject* model = swing ? swing->findChild("Model") : nullptr;
+  if (!camera || !model || !gm.toolSelected) return false;
+  std::vector<glm::vec2> drawnTool;
+  for (const char* part : {"Handle", "Head"})
+    if (const engine::GameObject* go = model->findChild(part)) screenpoints::drawnVertices(*go, *camera, drawnTool);
+  const float spare = keepClear();
+  return std::any_of(drawnTool.begin(), drawnTool.end(), [&](const glm::vec2& v) { return glm::distance(v, point) < spare; });
 }
 
 // Lifts the finger.
