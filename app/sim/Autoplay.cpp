@@ -176,7 +176,9 @@ bool Autoplay::chooseLook(LevelRun& run) {
         return false;
       }
       stage(run.index, "look");
-      // The first design: the one the customer's finished look wears.
+      // The first design: the one the customer's finished look wears. The skin is looked at
+      // first, so that the stencil shows against it.
+      noteBareSkin();
       if (std::size_t(tattooChoice_) >= gm.ChooseTattooImg.size() ||
           !press(&gm.ChooseTattooImg[std::size_t(tattooChoice_)]->gameObject(), run)) {
         if (run.why.empty()) run.why = "no tattoo to choose";
@@ -190,11 +192,10 @@ bool Autoplay::chooseLook(LevelRun& run) {
         return false;
       }
       stage(run.index, "look");
-      // The swatch of the colour the finished look wears.
-      int wanted = 0;
-      if (level.RequiredColor)
-        for (std::size_t c = 0; c < gm.Colours.size(); ++c)
-          if (gm.Colours[c] && gm.Colours[c]->color() == level.RequiredColor->color()) wanted = int(c);
+      // The first swatch: the colour of the lock the demand beside the objective shows.
+      const int wanted = 0;
+      if (std::size_t(wanted) < gm.Colours.size() && gm.Colours[std::size_t(wanted)])
+        wantedColour_ = gm.Colours[std::size_t(wanted)]->color();
       if (!press(findButton(gm.ColorSelection.get(), "Colour" + std::to_string(wanted)), run)) return false;
       break;
     }

@@ -26,8 +26,9 @@ class GameObject;
 // holds it on the head until its gauge has run, steers it over the pieces the level wants
 // while keeping clear of those it keeps, turns the camera with the look panel when a piece is
 // round the back, presses Finish and goes on with Next. Either front end drives it: it asks
-// for one frame at a time. It reads the game's fields to see what a player would see, and
-// writes nothing but the level choice a menu would store when it opens a level itself.
+// for one frame at a time. It aims only by what is drawn: buttons where they show, the locks and
+// the required look as the camera shows them, the stencil on the skin, the tool's working end;
+// it writes nothing but the level choice a menu would store when it opens a level itself.
 class Autoplay {
 public:
   // What the bot plays for.
@@ -75,15 +76,15 @@ private:
   // again and again while the camera and the head stand still (every target's rings, the
   // way-finding grid), and each answer is a ray cast into the head's triangle tree.
   struct SeatMemo {
-    std::array<std::uint32_t, 53> view{};                            // bits of the camera, head and finger offset they hold for
+    std::array<std::uint32_t, 51> view{};                            // bits of the camera and head they hold for
     std::unordered_map<std::uint64_t, std::optional<Seat>> seats{};  // by the tool point's bits
   };
 
-  // A piece of the customer the tool works on or keeps clear of.
+  // A piece of the customer as the bot sees it: a lock of hair or a place for the mask.
   struct Piece {
-    explicit Piece(engine::GameObject* piece);
-    engine::GameObject* go = nullptr;        // the piece (lives as long as the level's scene)
-    engine::Ref<engine::BoxCollider> box{};  // its contact box, looked up once
+    engine::GameObject* go = nullptr;          // the piece on the customer (lives as long as the level's scene)
+    const engine::GameObject* shape = nullptr; // what shows its outline: itself, or the required look's patch
+    bool tried = false;                        // the tool has been over it once and it did not change
   };
   static constexpr double kButtonWait = 12.0;  // longest a button may stay hidden or covered (the tutorial holds its own 10 s)
 
@@ -112,24 +113,35 @@ private:
   void releaseTool();
   void waitForRest();
   bool onHandle(const glm::vec2& point) const;
-  bool startTool(LevelRun& run);
-  bool visitPieces(std::vector<Piece> targets, const std::vector<Piece>& kept, const Done& done, LevelRun& run);
+  bool startTool(const std::optional<glm::vec2>& at, LevelRun& run);
+  bool visitPieces(std::vector<Piece> targets, const Done& done, LevelRun& run);
   bool paintSkin(const Done& done, LevelRun& run);
   bool onStencil(const glm::vec2& point) const;
-  bool orbitToward(const engine::GameObject& piece, const std::vector<Piece>& kept, LevelRun& run);
+  bool orbitToward(const Piece& piece, LevelRun& run);
 
-  // ---- what the finger can reach (Autoplay_tool.cpp) ----
-  bool relevant(const engine::GameObject& piece) const;
-  bool taken(const Piece& piece) const;
-  std::optional<glm::vec3> toolPoseAt(const glm::vec2& toolPoint, glm::mat4& toolBox) const;
+  // ---- what the bot sees (Autoplay_tool.cpp) ----
+  // A piece's outline on screen: its drawn vertices (x, y in pixels, z the depth) and their box.
+  struct Outline {
+    std::vector<glm::vec3> points{};  // drawn vertices on screen
+    glm::vec2 lo{1e9f};               // lower-left corner of their box
+    glm::vec2 hi{-1e9f};              // upper-right corner
+  };
+  std::array<std::uint32_t, 51> viewKey() const;
+  const Outline& outline(const Piece& piece) const;
+  void seePieces(int slot);
+  void noteBareSkin();
+  bool changed(const Piece& piece) const;
+  glm::vec2 aimOf(const Piece& piece) const;
   std::optional<Seat> seatAt(const glm::vec2& toolPoint) const;
-  bool clearOf(const glm::vec2& toolPoint, const std::vector<Piece>& pieces, float margin) const;
-  bool touches(const glm::vec2& toolPoint, const engine::GameObject& piece) const;
-  std::optional<glm::vec2> reachPoint(const engine::GameObject& piece, const std::vector<Piece>& kept) const;
-  std::vector<glm::vec2> route(const glm::vec2& from, const glm::vec2& to, const std::vector<Piece>& kept) const;
+  bool safe(const glm::vec2& toolPoint) const;
+  bool over(const glm::vec2& toolPoint, const Piece& piece, float within) const;
+  std::optional<glm::vec2> reachPoint(const Piece& piece) const;
+  bool straight(const glm::vec2& from, const glm::vec2& to) const;
+  std::vector<glm::vec2> route(const glm::vec2& from, const glm::vec2& to) const;
   bool moveTool(const std::vector<glm::vec2>& path, const Done& stop);
-  std::optional<glm::vec2> restingSpot(const std::vector<Piece>& avoid) const;
+  std::optional<glm::vec2> restingSpot() const;
   glm::vec2 toolPoint() const;
+  float keepClear() const;
 
   Game& game_;                       // the running game
   Frame frame_;                      // plays one frame
@@ -137,10 +149,17 @@ private:
   std::vector<LevelRun> runs_{};     // the levels played
   LevelRun* current_ = nullptr;      // the level being played, for its press count
   bool closed_ = false;              // the application has closed
-  glm::mat4 toolInCarrier_{1.0f};    // the tool's contact box frame within the carrier
-  glm::vec3 toolBoxCenter_{0.0f};    // contact box centre, tool space
-  glm::vec3 toolBoxSize_{0.0f};      // contact box size, tool space
-  bool toolHasBox_ = false;          // the tool in hand works by contact
+  std::vector<Piece> targets_{};    // what the level wants changed, as the required look shows it
+  std::vector<Piece> kept_{};       // what must stay: locks the required look still wears
+  std::vector<Piece> masked_{};     // where the required look wears the mask: the paste may go only there
+  bool maskLevel_ = false;          // the paste keeps to the required look's mask
+  glm::vec4 wantedColour_{0.0f};    // the colour chosen for the hair
+  std::vector<glm::u8vec4> bareSkin_{};  // the customer's skin as drawn before the stencil went on
+  int bareSize_ = 0;                     // its side in texels
+  float clearScale_ = 1.0f;         // share of the margin kept from locks that stay, less when nothing is reachable
+  glm::vec2 endOffset_{0.0f};       // how far above the finger the tool's working end was drawn last
   mutable SeatMemo seats_{};         // seats for the view in force
+  mutable std::array<std::uint32_t, 51> outlineView_{};  // the view the outlines hold for
+  mutable std::unordered_map<const engine::GameObject*, Outline> outlines_{};  // by the object showing the outline
   int tattooChoice_ = 0;             // the tattoo design the bot picks: the first, which the finished look wears
 };

@@ -1,6 +1,9 @@
-// The bot's finger on the tool: take it from its rest, hold it on bare skin until the gauge
-// has run, then steer it from piece to piece along a way that keeps its contact box clear of
-// every piece the level keeps, turning the camera when the pieces left are out of sight.
+// The bot's finger on the tool. It sees what a player sees: the customer's locks where they
+// are drawn, the required look beside them (what goes, what stays, where the mask goes), the
+// stencil on the skin and the tool's working end on screen. It takes the tool from its rest,
+// holds its working end on the head until the gauge has run, then steers the end from piece to
+// piece along a way that keeps it clear of the locks that stay (lifting the tool where there is
+// none), turning the camera when the pieces left are out of sight.
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -8,135 +11,106 @@
 #include <unordered_map>
 
 #include <glm/gtc/matrix_transform.hpp>
-#include <glm/gtc/quaternion.hpp>
 
 #include "content/Game.h"
 #include "core/Level.h"
 #include "level/GameManager.h"
 #include "platform/engine/Camera.h"
-#include "platform/engine/Collider.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Input.h"
+#include "platform/engine/Material.h"
+#include "platform/engine/Mesh.h"
 #include "platform/engine/Physics.h"
 #include "platform/engine/Renderer.h"
 #include "platform/engine/Texture.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/UI.h"
-#include "platform/packages/painting/PaintableTexture.h"
 #include "sim/Autoplay.h"
 #include "sim/ScreenPoints.h"
 #include "tools/CameraLookPanel.h"
 #include "tools/MoverScript.h"
 #include "tools/ToolCanvas.h"
-#include "tools/ToolGrip.h"
-#include "tools/ToolMath.h"
-#include "tools/TrimmerScript.h"
 
 namespace {
 
-constexpr float kStepPixels = 9.0f;      // most the finger moves in a frame on the head
-constexpr float kApproachPixels = 24.0f; // most it moves in a frame bringing the tool to the head
-constexpr float kCell = 8.0f;            // grid of the way-finding, pixels
-constexpr int kMostCells = 40000;        // way-finding gives up after this many cells
-constexpr float kKeepClear = 0.008f;     // metres kept between the contact box and a kept piece
-constexpr float kSureTouch = 0.004f;     // metres the contact box reaches into a piece it aims at
-constexpr float kRayLength = 100.0f;     // as far as the tool's ray looks
-constexpr double kGaugeWait = 3.0;       // longest the gauge may take
-constexpr double kRestWait = 3.0;        // longest the tool takes to glide to its rest
-constexpr int kMostOrbits = 6;           // camera turns a level may take
-constexpr int kDragFrames = 150;         // frames of one drag on the look panel
-constexpr float kDragPixels = 4.0f;      // pixels a frame the drag moves
-constexpr float kPaintRow = 22.0f;       // pixels between the tattoo tool's rows
-constexpr float kWellInView = 0.5f;      // a camera turn goes on until the piece faces it this much
-constexpr int kIgnoreRaycastLayer = 2;   // colliders on this layer never take the pointer
+constexpr float kStepPixels = 9.0f;       // most the finger moves in a frame on the head
+constexpr float kApproachPixels = 24.0f;  // most it moves in a frame bringing the tool to the head
+constexpr float kCell = 8.0f;             // grid of the way-finding, pixels
+constexpr int kMostCells = 40000;         // way-finding gives up after this many cells
+constexpr float kKeepClearShare = 0.045f;  // share of the screen's height kept between the working end and a lock that stays
+constexpr float kNearestClear = 0.75f;    // the share of that margin the end keeps when nothing is reachable with all of it
+constexpr float kOnPiece = 6.0f;          // pixels from a piece's drawn outline that count as over it
+constexpr float kInMask = 9.0f;           // pixels from the required mask's drawn sheet that count as inside it
+constexpr float kFaceAngle = 50.0f;       // degrees from the face's front that still count as the face
+constexpr float kHidden = 0.03f;          // metres a point may lie behind the skin in front of it and still show
+constexpr float kSamePlace = 1e-4f;       // metres: a model's piece and the customer's in one place are the same piece
+constexpr float kRayLength = 100.0f;      // as far as the eye's ray looks for the skin
+constexpr double kGaugeWait = 3.0;        // longest the gauge may take
+constexpr double kRestWait = 3.0;         // longest the tool takes to glide to its rest
+constexpr int kMostOrbits = 6;            // camera turns a level may take
+constexpr int kDragFrames = 150;          // frames of one drag on the look panel
+constexpr float kDragPixels = 4.0f;       // pixels a frame the drag moves
+constexpr float kPaintRow = 22.0f;        // pixels between the tattoo tool's rows
+constexpr float kStencilLook = 2.0f;      // pixels between looks for the stencil along a row
+constexpr int kSkinDiffers = 24;          // summed channel difference that tells the stencil from bare skin
+constexpr float kWellInView = 0.5f;       // a camera turn goes on until the piece faces it this much
 
-// An oriented box in world space.
-struct Box {
-  glm::vec3 centre{0.0f};  // middle
-  glm::vec3 axis[3];       // unit edge directions
-  glm::vec3 half{0.0f};    // half edge lengths along them
-};
+// The head of a customer tree: the customer itself, or a required-look model holding one.
+engine::GameObject* headOf(engine::GameObject* root) {
+  if (!root) return nullptr;
+  engine::GameObject* customer = root->name() == "Charcter" ? root : root->findChild("Charcter");
+  engine::GameObject* body = customer ? customer->findChild("Body") : nullptr;
+  return body ? body->findChild("Head") : nullptr;
+}
 
-// The box `size` about `centre` in the frame `m`, grown by `grow` metres on every side.
-Box boxIn(const glm::mat4& m, const glm::vec3& centre, const glm::vec3& size, float grow) {
-  Box b;
-  b.centre = glm::vec3(m * glm::vec4(centre, 1.0f));
-  for (int i = 0; i < 3; ++i) {
-    const glm::vec3 edge(m[i]);
-    const float length = glm::length(edge);
-    b.axis[i] = length > 0.0f ? edge / length : glm::vec3(0.0f);
-    b.half[i] = std::max(0.0f, size[i] * 0.5f * length + grow);
+// Where a piece sits on its head, in the head's own frame.
+glm::vec3 placeOnHead(const engine::GameObject& head, const engine::GameObject& piece) {
+  return glm::vec3(glm::inverse(head.transform().localToWorldMatrix()) * glm::vec4(piece.transform().position(), 1.0f));
+}
+
+// The pieces standing on a head: the objects of its groups that draw a mesh.
+std::vector<engine::GameObject*> piecesOn(engine::GameObject& head) {
+  std::vector<engine::GameObject*> out;
+  for (int g = 0; g < head.childCount(); ++g) {
+    engine::GameObject* group = head.child(g);
+    if (group->getComponent<engine::MeshRenderer>()) continue;  // a short layer, not a group of pieces
+    for (int i = 0; i < group->childCount(); ++i)
+      if (group->child(i)->getComponent<engine::MeshRenderer>()) out.push_back(group->child(i));
   }
-  return b;
+  return out;
 }
 
-// Whether two oriented boxes overlap, by the separating axes of both and their cross products.
-bool overlap(const Box& a, const Box& b) {
-  float r[3][3], ar[3][3];
-  for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j) {
-      r[i][j] = glm::dot(a.axis[i], b.axis[j]);
-      ar[i][j] = std::fabs(r[i][j]) + 1e-6f;
-    }
-  const glm::vec3 d = b.centre - a.centre;
-  const float t[3] = {glm::dot(d, a.axis[0]), glm::dot(d, a.axis[1]), glm::dot(d, a.axis[2])};
-  for (int i = 0; i < 3; ++i)
-    if (std::fabs(t[i]) > a.half[i] + b.half[0] * ar[i][0] + b.half[1] * ar[i][1] + b.half[2] * ar[i][2]) return false;
-  for (int j = 0; j < 3; ++j)
-    if (std::fabs(t[0] * r[0][j] + t[1] * r[1][j] + t[2] * r[2][j]) >
-        a.half[0] * ar[0][j] + a.half[1] * ar[1][j] + a.half[2] * ar[2][j] + b.half[j])
-      return false;
-  for (int i = 0; i < 3; ++i) {
-    const int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
-    for (int j = 0; j < 3; ++j) {
-      const int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
-      const float ra = a.half[i1] * ar[i2][j] + a.half[i2] * ar[i1][j];
-      const float rb = b.half[j1] * ar[i][j2] + b.half[j2] * ar[i][j1];
-      if (std::fabs(t[i2] * r[i1][j] - t[i1] * r[i2][j]) > ra + rb) return false;
-    }
+// The piece of `pieces` at `place` on its head, if any.
+engine::GameObject* pieceAt(const std::vector<engine::GameObject*>& pieces, const engine::GameObject& head,
+                            const glm::vec3& place) {
+  for (engine::GameObject* p : pieces)
+    if (glm::distance(placeOnHead(head, *p), place) < kSamePlace) return p;
+  return nullptr;
+}
+
+// Whether the required-look model wears this piece: it showed on the model while the look was
+// on screen (the stage is put away once the player has seen it).
+bool worn(const engine::GameObject& piece, const engine::GameObject* model) {
+  const auto* r = piece.getComponent<engine::MeshRenderer>();
+  if (!r || !r->enabled()) return false;
+  for (const engine::GameObject* go = &piece; go; go = go->parent()) {
+    if (!go->activeSelf()) return false;
+    if (go == model) return true;
   }
-  return true;
-}
-
-// The collision box `box` of `piece` in world space, grown by `grow`.
-std::optional<Box> pieceBox(const engine::GameObject& piece, const engine::BoxCollider* box, float grow) {
-  if (!box) return std::nullopt;
-  return boxIn(piece.transform().localToWorldMatrix(), box->center, box->size, grow);
-}
-
-// The piece's collision box in world space, grown by `grow`.
-std::optional<Box> pieceBox(const engine::GameObject& piece, float grow) {
-  return pieceBox(piece, piece.getComponent<engine::BoxCollider>(), grow);
-}
-
-// Whether two boxes are surely apart: their bounding spheres do not meet.
-bool farApart(const Box& a, const Box& b) {
-  const float reach = glm::length(a.half) + glm::length(b.half);
-  const glm::vec3 d = b.centre - a.centre;
-  return glm::dot(d, d) > reach * reach;
-}
-
-bool hasTag(const engine::GameObject& go, const char* tag) { return go.tag() == tag; }
-
-bool inList(const std::vector<engine::Ref<engine::GameObject>>& list, const engine::GameObject& go) {
-  for (const auto& r : list)
-    if (r.get() == &go) return true;
   return false;
 }
 
 }  // namespace
 
-// The tool a player takes for the level: the razor where fine hair must go, else the tool of
-// the level's kind.
+// The tool a player takes for the level: the razor where it is offered, as it takes fine hair
+// too, else the tool of the level's kind.
 int Autoplay::toolFor(const GameManager& gm) const {
   const core::Level& level = gm.levels[std::size_t(gm.levelIndex)];
   switch (level.selectLevelType) {
     case core::LevelType::HairCutting: {
-      bool fine = false;
-      for (const auto& p : level.shouldBeDisabled) fine = fine || (p && hasTag(*p, core::PieceTag::LightHair));
       const auto& razor = gm.tools[core::ToolSlot::Razor].toolButton;
-      return fine && razor && razor->gameObject().activeInHierarchy() ? core::ToolSlot::Razor : core::ToolSlot::Trimmer;
+      return razor && razor->gameObject().activeInHierarchy() ? core::ToolSlot::Razor : core::ToolSlot::Trimmer;
     }
     case core::LevelType::Masking: return core::ToolSlot::MaskPaste;
     case core::LevelType::Colour: return core::ToolSlot::ColourBrush;
@@ -146,40 +120,39 @@ int Autoplay::toolFor(const GameManager& gm) const {
 }
 
 // The level's work: tool in hand and on the head until Finish shows (a mask sets by itself);
-// aiming to fail, a kept piece is cut afterwards until the score is below the target.
+// aiming to fail, a lock that stays is cut afterwards until the score is below the target.
 bool Autoplay::work(LevelRun& run, Aim aim) {
   GameManager& gm = *GameManager::instance;
   const core::Level& level = gm.levels[std::size_t(run.index)];
   const int slot = toolFor(gm);
   if (!takeTool(slot, run) || !grabTool(run)) return false;
 
+  seePieces(slot);
   if (level.selectLevelType == core::LevelType::Tattoo) {
-    if (!startTool(run)) return false;
+    if (!startTool(restingSpot(), run)) return false;
     const bool painted = paintSkin([&] { return gm.finishButton && gm.finishButton->activeInHierarchy(); }, run);
     releaseTool();
     return painted;
   }
 
-  std::vector<Piece> targets, kept;
-  const auto& wanted = level.selectLevelType == core::LevelType::Colour ? level.ColouredHair : level.shouldBeDisabled;
-  for (const auto& p : wanted)
-    if (p && relevant(*p)) targets.push_back(Piece{p.get()});
-  // Colouring a kept lock costs nothing, so the brush keeps clear of nothing.
-  if (level.selectLevelType != core::LevelType::Colour)
-    for (const auto& p : level.shouldBeKeptEnabled)
-      if (p && relevant(*p)) kept.push_back(Piece{p.get()});
   const Done finished = [&] {
     return level.selectLevelType == core::LevelType::Masking ? gm.onetimerun || gm.IsGameFinish
                                                              : gm.finishButton && gm.finishButton->activeInHierarchy();
   };
-  if (!startTool(run) || !visitPieces(targets, kept, finished, run)) {
+  // The gauge runs on bare skin, so that the first piece the tool reaches counts.
+  std::optional<glm::vec2> first = restingSpot();
+  for (const Piece& p : targets_)
+    if (!first) first = reachPoint(p);
+  if (!startTool(first, run) || !visitPieces(targets_, finished, run)) {
     releaseTool();
     return false;
   }
   if (aim == Aim::Fail) {
-    // The kept pieces are the targets now, until the score has fallen below the target.
+    // The locks that stay are the targets now, until the score has fallen below the target.
     const Done spoilt = [&] { return int(gm.currentScore) < gm.targetScore; };
-    if (!visitPieces(kept, {}, spoilt, run)) {
+    std::vector<Piece> spoil = kept_;
+    kept_.clear();
+    if (!visitPieces(spoil, spoilt, run)) {
       releaseTool();
       return false;
     }
@@ -218,34 +191,42 @@ bool Autoplay::takeTool(int slot, LevelRun& run) {
   return true;
 }
 
-// Waits for the tool at rest, then presses on its handle where it is drawn.
+// Waits for the tool at rest, then presses on its working part where it is drawn.
 bool Autoplay::grabTool(LevelRun& run) {
   GameManager& gm = *GameManager::instance;
   MoverScript* mover = gm.moverScript.get();
-  engine::GameObject* handle = gm.ObjectDraggerGO.get();
-  if (!mover || !handle || !mover->objectToPlace) {
-    run.why = "no tool handle";
+  if (!mover) {
+    run.why = "no tool in hand";
     return false;
   }
   waitForRest();
-  engine::GameObject* toolObject = gm.ToolStore.get();
-  const auto* contacts = toolObject ? toolObject->getComponent<TrimmerScript>() : nullptr;
-  toolHasBox_ = contacts && contacts->boxCollider;
-  if (toolHasBox_) {
-    toolInCarrier_ = glm::inverse(mover->objectToPlace->transform().localToWorldMatrix()) *
-                     toolObject->transform().localToWorldMatrix();
-    toolBoxCenter_ = contacts->boxCollider->center;
-    toolBoxSize_ = contacts->boxCollider->size;
-  }
-
-  const engine::Camera* camera = engine::Camera::main();
-  if (!camera) {
-    run.why = "no camera";
+  const std::optional<glm::vec2> end = screenpoints::workingEnd();
+  if (!end) {
+    run.why = "the tool is not drawn";
     return false;
   }
-  const glm::vec3 at = camera->worldToScreenPoint(handle->transform().position());
+  // Just behind the working end, toward the handle, where the finger does not hide the end:
+  // the middle of the handle as it shows on the screen, leaving out what an ad view covers.
+  std::vector<glm::vec2> body;
+  const engine::Camera* camera = engine::Camera::main();
+  const engine::GameObject* swing = gm.ToolStore ? gm.ToolStore->findChild("Swing") : nullptr;
+  const engine::GameObject* model = swing ? swing->findChild("Model") : nullptr;
+  const engine::GameObject* handle = model ? model->findChild("Handle") : nullptr;
   engine::Input& input = game_.engine().input();
-  input.pointerDown(glm::vec2(at));
+  glm::vec2 at = *end;
+  if (camera && handle && screenpoints::drawnVertices(*handle, *camera, body)) {
+    const engine::Screen& screen = game_.engine().screen();
+    std::erase_if(body, [&](const glm::vec2& v) {
+      return v.x < 0 || v.y < 0 || v.x >= float(screen.width) || v.y >= float(screen.height) ||
+             !input.coverAt(v).empty();
+    });
+    if (!body.empty()) {
+      glm::vec2 middle(0.0f);
+      for (const glm::vec2& v : body) middle += v / float(body.size());
+      at = middle;
+    }
+  }
+  input.pointerDown(at);
   ++run.presses;
   if (!frames(1)) return false;
   if (!mover->isHolding) {
@@ -253,38 +234,40 @@ bool Autoplay::grabTool(LevelRun& run) {
     frames(1);
     char where[64];
     std::snprintf(where, sizeof where, "%.0f %.0f", at.x, at.y);
-    run.why = std::string("the press on the tool at ") + where + " missed its handle";
+    run.why = std::string("the press on the tool at ") + where + " did not take it";
     return false;
   }
+  if (const std::optional<glm::vec2> now = screenpoints::workingEnd()) endOffset_ = *now - at;
   return true;
 }
 
-// Waits until the tool has glided back to its rest place: the carrier stops moving.
+// Waits until the tool has glided back to its rest place: its drawn end stops moving.
 void Autoplay::waitForRest() {
-  const MoverScript* mover = GameManager::instance ? GameManager::instance->moverScript.get() : nullptr;
-  if (!mover || !mover->objectToPlace) return;
-  glm::vec3 last = mover->objectToPlace->transform().position();
+  std::optional<glm::vec2> last = screenpoints::workingEnd();
   int still = 0;
   waitFor(
       [&] {
-        const glm::vec3 now = mover->objectToPlace->transform().position();
-        still = glm::length(now - last) < 1e-4f ? still + 1 : 0;
+        const std::optional<glm::vec2> now = screenpoints::workingEnd();
+        still = now && last && glm::length(*now - *last) < 0.05f ? still + 1 : 0;
         last = now;
         return still >= 3;
       },
       kRestWait);
 }
 
-// Whether a press at this screen point would take the tool by its grip rather than reach what
-// lies under it, as the engine's pointer sees colliders.
+// Whether a press at this screen point would land on the tool as drawn (its handle or its
+// working part, with a fingertip to spare) rather than on what lies beside it.
 bool Autoplay::onHandle(const glm::vec2& point) const {
   const GameManager& gm = *GameManager::instance;
   const engine::Camera* camera = engine::Camera::main();
-  if (!camera || !gm.ObjectDraggerGO || !gm.ObjectDraggerGO->activeInHierarchy()) return false;
-  const engine::Ray ray = camera->screenPointToRay(point);
-  const auto hit = game_.engine().physics().raycast(ray.origin, ray.direction, camera->farClipPlane,
-                                                    engine::kAllLayers & ~(1u << kIgnoreRaycastLayer), true);
-  return hit && hit->collider && hit->collider->gameObject().getComponent<ToolGrip>();
+  const engine::GameObject* swing = gm.ToolStore ? gm.ToolStore->findChild("Swing") : nullptr;
+  const engine::GameObject* model = swing ? swing->findChild("Model") : nullptr;
+  if (!camera || !model || !gm.toolSelected) return false;
+  std::vector<glm::vec2> drawnTool;
+  for (const char* part : {"Handle", "Head"})
+    if (const engine::GameObject* go = model->findChild(part)) screenpoints::drawnVertices(*go, *camera, drawnTool);
+  const float spare = keepClear();
+  return std::any_of(drawnTool.begin(), drawnTool.end(), [&](const glm::vec2& v) { return glm::distance(v, point) < spare; });
 }
 
 // Lifts the finger.
@@ -293,25 +276,31 @@ void Autoplay::releaseTool() {
   frames(1);
 }
 
-// Brings the held tool onto bare skin, clear of every piece it could change, and holds it
-// there until the gauge has run.
-bool Autoplay::startTool(LevelRun& run) {
+// Brings the held tool's working end straight to `at` on the head and holds it there until the
+// gauge has run: nothing the tool touches before it has started counts.
+bool Autoplay::startTool(const std::optional<glm::vec2>& at, LevelRun& run) {
   GameManager& gm = *GameManager::instance;
-  const core::Level& level = gm.levels[std::size_t(gm.levelIndex)];
-  std::vector<Piece> all;
-  for (const auto* list : {&level.shouldBeDisabled, &level.shouldBeKeptEnabled, &level.ColouredHair})
-    for (const auto& p : *list)
-      if (p && relevant(*p)) all.push_back(Piece{p.get()});
-  const std::optional<glm::vec2> spot = restingSpot(all);
-  if (!spot) {
-    run.why = "no bare skin in view to start the tool on";
+  if (!at) {
+    run.why = "no skin in view to start the tool on";
     return false;
   }
-  // Straight there: nothing the tool touches before it has started counts.
-  const glm::vec2 from = toolPoint();
-  const int steps = std::max(1, int(std::ceil(glm::length(*spot - from) / kApproachPixels)));
+  // By way of the middle of the head: taken off its rest the tool keeps the grip's offset from
+  // the finger until it first sits on the head, and there it surely does; from then on its end
+  // keeps to the finger.
+  std::optional<glm::vec2> skin;
+  const engine::GameObject* head = headOf(gm.Charcter.get());
+  if (const engine::Camera* camera = engine::Camera::main(); camera && head) {
+    const glm::vec3 middle = camera->worldToScreenPoint(head->transform().position());
+    if (middle.z > 0.0f) skin = glm::vec2(middle);
+  }
   std::vector<glm::vec2> path;
-  for (int i = 1; i <= steps; ++i) path.push_back(from + (*spot - from) * (float(i) / float(steps)));
+  glm::vec2 from = toolPoint();
+  for (const glm::vec2& stop : {skin.value_or(*at), *at}) {
+    const int steps = std::max(1, int(std::ceil(glm::length(stop - from) / kApproachPixels)));
+    for (int i = 1; i <= steps; ++i) path.push_back(from + (stop - from) * (float(i) / float(steps)));
+    path.push_back(stop);  // once more, now the end sits where it was aimed
+    from = stop;
+  }
   moveTool(path, [] { return false; });
   const ToolCanvas* gauge = gm.moverScript ? gm.moverScript->toolCanvasScript.get() : nullptr;
   if (!gauge || !waitFor([&] { return gauge->toolStarted; }, kGaugeWait)) {
@@ -322,59 +311,77 @@ bool Autoplay::startTool(LevelRun& run) {
   return true;
 }
 
-// Takes every target the tool can reach, the nearest first, until `done`; turns the camera
-// when those left are out of sight.
-bool Autoplay::visitPieces(std::vector<Piece> targets, const std::vector<Piece>& kept, const Done& done,
-                           LevelRun& run) {
+// Takes every target the tool can reach, the nearest first, until `done`: along a safe way when
+// there is one, else the tool is lifted and put down on the target. The camera turns when
+// those left are out of sight.
+bool Autoplay::visitPieces(std::vector<Piece> targets, const Done& done, LevelRun& run) {
   bool looked = false;
   int orbits = 0;
-  std::vector<const engine::GameObject*> missed;  // not taken from this view
+  std::vector<const engine::GameObject*> missed;  // not reachable from this view
   while (!done()) {
     if (closed_) return false;
-    std::erase_if(targets, [&](const Piece& p) { return taken(p); });
+    std::erase_if(targets, [&](const Piece& p) { return changed(p) || p.tried; });
     if (targets.empty()) {
       run.why = "every piece is done but the level is not";
       return false;
     }
-    // The nearest target the tool can reach from here.
     const glm::vec2 at = toolPoint();
-    const Piece* best = nullptr;
+    Piece* best = nullptr;
     glm::vec2 goal(0.0f);
-    for (const Piece& p : targets) {
+    for (Piece& p : targets) {
       if (std::find(missed.begin(), missed.end(), p.go) != missed.end()) continue;
-      const std::optional<glm::vec2> reach = reachPoint(*p.go, kept);
+      const std::optional<glm::vec2> reach = reachPoint(p);
       if (reach && (!best || glm::length(*reach - at) < glm::length(goal - at))) {
         best = &p;
         goal = *reach;
       }
     }
+    if (!best && clearScale_ > kNearestClear) {
+      // Nothing can be reached with a fingertip to spare: the end goes nearer the locks that stay.
+      clearScale_ = kNearestClear;
+      continue;
+    }
     if (!best) {
       // Nothing left in sight: turn the camera toward the first of the rest.
+      clearScale_ = 1.0f;
       if (++orbits > kMostOrbits) {
         run.why = std::to_string(targets.size()) + " pieces out of the tool's reach";
         return false;
       }
       missed.clear();
-      if (!orbitToward(*targets.front().go, kept, run) || !grabTool(run) || !startTool(run)) return false;
+      const Piece next = targets.front();
+      if (!orbitToward(next, run) || !grabTool(run)) return false;
+      const std::optional<glm::vec2> rest = restingSpot();
+      if (!startTool(rest ? rest : reachPoint(next), run)) return false;
       continue;
     }
-    const std::vector<glm::vec2> path = route(at, goal, kept);
+    Piece& piece = *best;
+    const std::vector<glm::vec2> path = route(at, goal);
     if (path.empty()) {
-      missed.push_back(best->go);
-      continue;
+      // No safe way over the skin: lifted, and put down on the piece itself.
+      releaseTool();
+      if (!grabTool(run) || !startTool(goal, run)) return false;
+    } else {
+      moveTool(path, [&] { return changed(piece) || done(); });
     }
-    const Piece piece = *best;
-    moveTool(path, [&] { return taken(piece) || done(); });
     // The contact comes with the next physics step.
-    for (int i = 0; i < 3 && !taken(piece); ++i) frames(1);
-    if (!taken(piece)) {
-      // Off and on again: a piece the box already held while the gauge ran counts only anew.
-      const glm::vec2 away = goal + glm::vec2(0.0f, 3.0f * kCell);
-      if (clearOf(away, kept, kKeepClear)) moveTool({away, goal}, [&] { return taken(piece); });
-      for (int i = 0; i < 3 && !taken(piece); ++i) frames(1);
-      if (!taken(piece)) missed.push_back(piece.go);
+    for (int i = 0; i < 3 && !changed(piece) && !done(); ++i) frames(1);
+    if (!changed(piece) && !done()) {
+      // Off and on again: a piece the tool already touched while the gauge ran counts only anew.
+      const float clear = keepClear();
+      bool wiggled = false;
+      for (float r = 2.0f; r <= 4.0f && !wiggled; r += 1.0f)
+        for (int k = 0; k < 8 && !wiggled; ++k) {
+          const float a = float(k) * glm::two_pi<float>() / 8.0f + glm::half_pi<float>();
+          const glm::vec2 away = goal + r * clear * glm::vec2(std::cos(a), std::sin(a));
+          if (over(away, piece, clear) || !straight(goal, away)) continue;
+          wiggled = true;
+          moveTool({away, goal}, [&] { return changed(piece) || done(); });
+        }
+      for (int i = 0; i < 3 && !changed(piece) && !done(); ++i) frames(1);
+      if (!changed(piece)) piece.tried = true;
     }
-    if (!looked && taken(piece)) {
+    if (!looked && changed(piece)) {
       stage(run.index, "play");
       looked = true;
     }
@@ -382,45 +389,46 @@ bool Autoplay::visitPieces(std::vector<Piece> targets, const std::vector<Piece>&
   return true;
 }
 
-// Drags the tattoo tool row by row over the skin in view until `done`.
+// Drags the tattoo tool row by row over the stencil drawn on the skin until `done`.
 bool Autoplay::paintSkin(const Done& done, LevelRun& run) {
   GameManager& gm = *GameManager::instance;
-  const core::Level& level = gm.levels[std::size_t(gm.levelIndex)];
   const engine::Camera* camera = engine::Camera::main();
-  if (!level.paintableTexture || !camera) {
+  engine::GameObject* head = headOf(gm.Charcter.get());
+  if (!head || !camera) {
     run.why = "no skin to paint";
     return false;
   }
-  const std::optional<screenpoints::Area> area = screenpoints::areaOf(level.paintableTexture->gameObject(), *camera);
+  const std::optional<screenpoints::Area> area = screenpoints::areaOf(*head, *camera);
   if (!area) {
     run.why = "the skin is out of sight";
     return false;
   }
   bool looked = false;
-  // Over the stencil first, in two passes, the second between the rows of the first; then, if
-  // that was not enough, over all the skin in view.
+  // Over the stencil, in two passes, the second between the rows of the first; then, if that
+  // was not enough, over all the skin in view.
   for (int pass = 0; pass < 3; ++pass) {
     const bool stencilOnly = pass < 2;
     int row = 0;
     for (float y = area->hi.y - kPaintRow * (0.5f + 0.5f * float(pass % 2)); y > area->lo.y; y -= kPaintRow, ++row) {
-      std::vector<glm::vec2> points;
-      int first = -1, last = -1;  // the row's stretch over the stencil
-      for (float x = area->lo.x; x <= area->hi.x; x += kStepPixels) {
-        glm::mat4 unused;
-        const glm::vec2 p(row % 2 == 0 ? x : area->hi.x - (x - area->lo.x), y);
-        if (!toolPoseAt(p, unused)) continue;
-        if (onStencil(p)) {
-          if (first < 0) first = int(points.size());
-          last = int(points.size());
+      // The row's stretch over the skin, and over the stencil on it.
+      float first = 1e9f, last = -1e9f, skinFrom = 1e9f, skinTo = -1e9f;
+      for (float x = area->lo.x; x <= area->hi.x; x += kStencilLook) {
+        const glm::vec2 p(x, y);
+        if (!seatAt(p) || !safe(p)) continue;
+        skinFrom = std::min(skinFrom, x);
+        skinTo = std::max(skinTo, x);
+        if (stencilOnly && onStencil(p)) {
+          first = std::min(first, x);
+          last = std::max(last, x);
         }
-        points.push_back(p);
       }
-      if (stencilOnly) {
-        if (first < 0) continue;
-        const int from = std::max(0, first - 2), to = std::min(int(points.size()) - 1, last + 2);
-        points = std::vector<glm::vec2>(points.begin() + from, points.begin() + to + 1);
-      }
-      if (points.empty()) continue;
+      if (!stencilOnly) first = skinFrom, last = skinTo;
+      if (first > last) continue;
+      first = std::max(skinFrom, first - 2.0f * kStepPixels);
+      last = std::min(skinTo, last + 2.0f * kStepPixels);
+      std::vector<glm::vec2> points;
+      const bool forward = row % 2 == 0;
+      for (float x = first; x <= last; x += kStepPixels) points.push_back({forward ? x : last - (x - first), y});
       // Over to the row's start, then along it.
       const glm::vec2 from = toolPoint();
       const int steps = std::max(1, int(std::ceil(glm::length(points.front() - from) / kStepPixels)));
@@ -439,23 +447,26 @@ bool Autoplay::paintSkin(const Done& done, LevelRun& run) {
   return false;
 }
 
-// Whether the tattoo's stencil, the design chosen, lies on the skin under this tool point.
+// Whether the skin under this tool point shows the stencil (or ink over it): it differs from
+// the skin as it was drawn before the design was chosen.
 bool Autoplay::onStencil(const glm::vec2& point) const {
   const GameManager& gm = *GameManager::instance;
-  const core::Level& level = gm.levels[std::size_t(gm.levelIndex)];
-  const MoverScript* mover = gm.moverScript.get();
-  if (!mover || !mover->gameCamera || std::size_t(tattooChoice_) >= level.AfterTattoo.size()) return false;
-  const engine::Texture* design = level.AfterTattoo[std::size_t(tattooChoice_)].get();
-  if (!design || design->width() <= 0 || design->height() <= 0) return false;
+  const engine::GameObject* head = headOf(gm.Charcter.get());
+  const auto* skin = head ? head->getComponent<engine::MeshRenderer>() : nullptr;
+  const engine::Texture* now = skin && skin->material() ? skin->material()->mainTexture().get() : nullptr;
+  if (!now || bareSize_ <= 0 || now->width() <= 0 || now->height() <= 0) return false;
   const std::optional<Seat> seat = seatAt(point);
   if (!seat) return false;
-  const int x = std::clamp(int(seat->uv.x * float(design->width())), 0, design->width() - 1);
-  const int y = std::clamp(int(seat->uv.y * float(design->height())), 0, design->height() - 1);
-  return design->data()[std::size_t(y) * std::size_t(design->width()) + std::size_t(x)].a > 127;
+  const auto texel = [&](int size, float u) { return std::clamp(int(u * float(size)), 0, size - 1); };
+  const glm::ivec4 drawnNow(now->getPixel(texel(now->width(), seat->uv.x), texel(now->height(), seat->uv.y)));
+  const glm::ivec4 bare(
+      bareSkin_[std::size_t(texel(bareSize_, seat->uv.y)) * std::size_t(bareSize_) + std::size_t(texel(bareSize_, seat->uv.x))]);
+  const glm::ivec3 d = glm::abs(glm::ivec3(drawnNow) - glm::ivec3(bare));
+  return d.x + d.y + d.z > kSkinDiffers;
 }
 
 // Lets go of the tool and drags the look panel until `piece` can be reached.
-bool Autoplay::orbitToward(const engine::GameObject& piece, const std::vector<Piece>& kept, LevelRun& run) {
+bool Autoplay::orbitToward(const Piece& piece, LevelRun& run) {
   GameManager& gm = *GameManager::instance;
   releaseTool();
   waitForRest();
@@ -467,8 +478,9 @@ bool Autoplay::orbitToward(const engine::GameObject& piece, const std::vector<Pi
   }
   engine::Input& input = game_.engine().input();
   // How squarely the piece faces the camera round the head: a turn can change only that.
+  const engine::GameObject& shape = *piece.go;
   const auto facing = [&] {
-    glm::vec3 up = piece.transform().up(), toCamera = camera->transform().position() - piece.transform().position();
+    glm::vec3 up = shape.transform().up(), toCamera = camera->transform().position() - shape.transform().position();
     up.y = toCamera.y = 0.0f;
     if (glm::length(up) < 0.3f) return 1.0f;  // a piece on the crown faces every side
     return glm::dot(glm::normalize(up), glm::normalize(toCamera));
@@ -501,7 +513,7 @@ bool Autoplay::orbitToward(const engine::GameObject& piece, const std::vector<Pi
       if (at.x < 2.0f || at.x > w - 2.0f) break;
       input.pointerMove(at);
       if (!frames(1)) return false;
-      if (i % 4 == 3 && facing() > kWellInView && reachPoint(piece, kept)) {
+      if (i % 4 == 3 && facing() > kWellInView && reachPoint(piece)) {
         reached = true;
         break;
       }
@@ -512,77 +524,184 @@ bool Autoplay::orbitToward(const engine::GameObject& piece, const std::vector<Pi
     }
     input.pointerUp();
     if (!frames(1)) return false;
-    if (reached) return true;
+    if (reached) {
+      // The look drifts on a little after the finger leaves it: the bot waits for it to rest.
+      std::array<std::uint32_t, 51> last = viewKey();
+      int still = 0;
+      waitFor(
+          [&] {
+            const std::array<std::uint32_t, 51> now = viewKey();
+            still = now == last ? still + 1 : 0;
+            last = now;
+            return still >= 3;
+          },
+          kRestWait);
+      return true;
+    }
     if (wrongWay) {
       direction = -direction;
       turnedBack = true;
     }
   }
-  run.why = "the camera never turned to " + piece.name();
+  run.why = "the camera never turned to " + piece.go->name();
   return false;
 }
 
-// ---- what the finger can reach ----
+// ---- what the bot sees ----
 
-// Whether the tool in hand changes this piece at all.
-bool Autoplay::relevant(const engine::GameObject& piece) const {
-  const GameManager& gm = *GameManager::instance;
-  switch (gm.selectedTool) {
-    case core::ToolSlot::Trimmer: return hasTag(piece, core::PieceTag::TrimmerHair);
-    case core::ToolSlot::Razor:
-      return hasTag(piece, core::PieceTag::TrimmerHair) || hasTag(piece, core::PieceTag::LightHair);
-    case core::ToolSlot::MaskPaste: return hasTag(piece, core::PieceTag::Finish);
-    case core::ToolSlot::ColourBrush:
-      return hasTag(piece, core::PieceTag::TrimmerHair) &&
-             inList(gm.levels[std::size_t(gm.levelIndex)].ColouredHair, piece);
-    default: return false;
+// Compares the customer with the required look: a lock the customer wears and the look does not
+// is to go, one both wear stays; a mask goes where the look wears it; every lock takes colour.
+void Autoplay::seePieces(int) {
+  // A new level: nothing seen before holds (its objects may even live where old ones did).
+  seats_ = SeatMemo{};
+  outlines_.clear();
+  outlineView_ = {};
+  clearScale_ = 1.0f;
+  targets_.clear();
+  kept_.clear();
+  masked_.clear();
+  GameManager& gm = *GameManager::instance;
+  const core::LevelType type = gm.levels[std::size_t(gm.levelIndex)].selectLevelType;
+  maskLevel_ = type == core::LevelType::Masking;
+  engine::GameObject* head = headOf(gm.Charcter.get());
+  engine::GameObject* lookHead = headOf(gm.Currentplayer.get());
+  if (!head) return;
+  const std::vector<engine::GameObject*> mine = piecesOn(*head);
+  switch (type) {
+    case core::LevelType::HairCutting: {
+      if (!lookHead) return;
+      const std::vector<engine::GameObject*> look = piecesOn(*lookHead);
+      for (engine::GameObject* p : mine) {
+        if (!screenpoints::drawn(*p)) continue;
+        const engine::GameObject* there = pieceAt(look, *lookHead, placeOnHead(*head, *p));
+        if (!there) continue;  // not the customer's own: a nick's mark
+        (worn(*there, gm.Currentplayer.get()) ? kept_ : targets_).push_back(Piece{p, p});
+      }
+      break;
+    }
+    case core::LevelType::Masking: {
+      if (!lookHead) return;
+      for (engine::GameObject* shape : piecesOn(*lookHead)) {
+        if (!worn(*shape, gm.Currentplayer.get())) continue;
+        if (engine::GameObject* mineThere = pieceAt(mine, *head, placeOnHead(*lookHead, *shape)))
+          targets_.push_back(Piece{mineThere, shape});
+      }
+      masked_ = targets_;
+      break;
+    }
+    case core::LevelType::Colour:
+      for (engine::GameObject* p : mine)
+        if (screenpoints::drawn(*p)) targets_.push_back(Piece{p, p});
+      break;
+    case core::LevelType::Tattoo: break;
   }
 }
 
-Autoplay::Piece::Piece(engine::GameObject* piece) : go(piece), box(piece->getComponent<engine::BoxCollider>()) {}
-
-// Whether the tool can change the piece no more: cut away, or its collider spent.
-bool Autoplay::taken(const Piece& piece) const {
-  return !piece.go->activeInHierarchy() || !piece.box || !piece.box->enabled();
+// Keeps the customer's skin as it is drawn now, before a stencil goes on it.
+void Autoplay::noteBareSkin() {
+  bareSkin_.clear();
+  bareSize_ = 0;
+  const GameManager* gm = GameManager::instance.get();
+  const engine::GameObject* head = gm ? headOf(gm->Charcter.get()) : nullptr;
+  const auto* skin = head ? head->getComponent<engine::MeshRenderer>() : nullptr;
+  const engine::Texture* t = skin && skin->material() ? skin->material()->mainTexture().get() : nullptr;
+  if (!t || t->width() <= 0 || t->width() != t->height()) return;
+  bareSize_ = t->width();
+  bareSkin_.assign(t->data(), t->data() + std::size_t(bareSize_) * std::size_t(bareSize_));
 }
 
-// Where the tool would sit for a tool point on screen: on the head under it, turned onto the
-// surface; `toolBox` is then the contact box's frame. Nothing when the ray misses the head.
-std::optional<glm::vec3> Autoplay::toolPoseAt(const glm::vec2& point, glm::mat4& toolBox) const {
-  const std::optional<Seat> seat = seatAt(point);
-  if (!seat) return std::nullopt;
-  const glm::mat4 carrier = glm::translate(glm::mat4(1.0f), seat->point) *
-                            glm::mat4_cast(toolmath::fromToRotation(glm::vec3(0, 1, 0), seat->normal));
-  toolBox = carrier * toolInCarrier_;
-  return seat->point;
+// Whether the piece shows the tool's work: a lock gone, a patch of mask showing, a lock in the
+// chosen colour.
+bool Autoplay::changed(const Piece& piece) const {
+  const GameManager& gm = *GameManager::instance;
+  switch (gm.levels[std::size_t(gm.levelIndex)].selectLevelType) {
+    case core::LevelType::Masking: return screenpoints::drawn(*piece.go);
+    case core::LevelType::Colour: {
+      const auto* r = piece.go->getComponent<engine::MeshRenderer>();
+      return !piece.go->activeInHierarchy() || (r && r->material() && r->material()->color() == wantedColour_);
+    }
+    default: return !piece.go->activeInHierarchy();
+  }
 }
 
-// The head under a tool point, remembered for as long as the camera, the head and the
-// finger's offset stay as they are.
-std::optional<Autoplay::Seat> Autoplay::seatAt(const glm::vec2& point) const {
+// The screen outline of a piece as drawn: its own mesh, or for the mask the required look's
+// patch set on the customer's head.
+static void outlineOf(const engine::GameObject& go, const engine::GameObject& shape, const engine::Camera& camera,
+                      std::vector<glm::vec3>& out) {
+  out.clear();
+  const auto* r = shape.getComponent<engine::MeshRenderer>();
+  if (!r || !r->mesh) return;
+  glm::mat4 toWorld = shape.transform().localToWorldMatrix();
+  if (&go != &shape) {
+    const engine::GameObject* lookHead = shape.parent() ? shape.parent()->parent() : nullptr;
+    const engine::GameObject* head = go.parent() ? go.parent()->parent() : nullptr;
+    if (!lookHead || !head) return;
+    toWorld = head->transform().localToWorldMatrix() * glm::inverse(lookHead->transform().localToWorldMatrix()) * toWorld;
+  }
+  for (const glm::vec3& v : *r->mesh->vertices) {
+    const glm::vec3 s = camera.worldToScreenPoint(glm::vec3(toWorld * glm::vec4(v, 1.0f)));
+    if (s.z > 0.0f) out.push_back(s);
+  }
+}
+
+// The middle of the piece as drawn.
+glm::vec2 Autoplay::aimOf(const Piece& piece) const {
+  const std::vector<glm::vec3>& points = outline(piece).points;
+  glm::vec2 sum(0.0f);
+  for (const glm::vec3& v : points) sum += glm::vec2(v) / float(points.size());
+  return sum;
+}
+
+// Bits of the camera and the head that what the bot has seen holds for.
+std::array<std::uint32_t, 51> Autoplay::viewKey() const {
+  std::array<std::uint32_t, 51> view{};
   const GameManager& gm = *GameManager::instance;
   const MoverScript* mover = gm.moverScript.get();
   const engine::Camera* camera = mover && mover->gameCamera ? mover->gameCamera.get() : nullptr;
-  const core::Level* level = gm.levelIndex >= 0 && std::size_t(gm.levelIndex) < gm.levels.size()
-                                 ? &gm.levels[std::size_t(gm.levelIndex)]
-                                 : nullptr;
-  if (!camera) return std::nullopt;
-  const float w = float(camera->pixelWidth()), h = float(camera->pixelHeight());
-
-  std::array<std::uint32_t, 53> view{};
+  const engine::GameObject* headObject = headOf(gm.Charcter.get());
+  if (!camera || !headObject) return view;
   std::size_t at = 0;
   const auto add = [&](const float* values, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) view[at++] = std::bit_cast<std::uint32_t>(values[i]);
   };
   const glm::mat4 toCamera = camera->worldToCameraMatrix(), projection = camera->projectionMatrix();
-  const glm::mat4 head = level && level->paintableTexture ? level->paintableTexture->gameObject().transform().localToWorldMatrix()
-                                                          : glm::mat4(0.0f);
+  const glm::mat4 head = headObject->transform().localToWorldMatrix();
   add(&toCamera[0][0], 16);
   add(&projection[0][0], 16);
   add(&head[0][0], 16);
-  const float size[4] = {w, h, mover->pointOffset.x, mover->pointOffset.y};
-  add(size, 4);
+  const float size[2] = {float(camera->pixelWidth()), float(camera->pixelHeight())};
+  add(size, 2);
   view[at] = mover->mask;
+  return view;
+}
+
+// The piece's outline on screen for the view in force, worked out once per view.
+const Autoplay::Outline& Autoplay::outline(const Piece& piece) const {
+  const std::array<std::uint32_t, 51> view = viewKey();
+  if (view != outlineView_) {
+    outlineView_ = view;
+    outlines_.clear();
+  }
+  auto [it, fresh] = outlines_.try_emplace(piece.shape);
+  if (fresh)
+    if (const engine::Camera* camera = engine::Camera::main()) {
+      outlineOf(*piece.go, *piece.shape, *camera, it->second.points);
+      for (const glm::vec3& v : it->second.points) {
+        it->second.lo = glm::min(it->second.lo, glm::vec2(v));
+        it->second.hi = glm::max(it->second.hi, glm::vec2(v));
+      }
+    }
+  return it->second;
+}
+
+// The skin under a tool point, remembered for as long as the camera and the head stay as they are.
+std::optional<Autoplay::Seat> Autoplay::seatAt(const glm::vec2& point) const {
+  const GameManager& gm = *GameManager::instance;
+  const MoverScript* mover = gm.moverScript.get();
+  const engine::Camera* camera = mover && mover->gameCamera ? mover->gameCamera.get() : nullptr;
+  if (!camera) return std::nullopt;
+
+  const std::array<std::uint32_t, 51> view = viewKey();
   if (view != seats_.view) {
     seats_.view = view;
     seats_.seats.clear();
@@ -591,78 +710,107 @@ std::optional<Autoplay::Seat> Autoplay::seatAt(const glm::vec2& point) const {
   if (const auto it = seats_.seats.find(key); it != seats_.seats.end()) return it->second;
 
   std::optional<Seat> seat;
-  // The finger itself must stay on the screen.
-  const glm::vec2 finger = point - glm::vec2(mover->pointOffset);
-  if (finger.x >= 2.0f && finger.y >= 2.0f && finger.x <= w - 2.0f && finger.y <= h - 2.0f) {
-    const engine::Ray ray = camera->screenPointToRay(point);
-    if (const auto hit = game_.engine().physics().raycast(ray.origin, ray.direction, kRayLength, mover->mask, false))
-      seat = Seat{hit->point, hit->normal, hit->textureCoord};
-  }
+  const engine::Ray ray = camera->screenPointToRay(point);
+  if (const auto hit = game_.engine().physics().raycast(ray.origin, ray.direction, kRayLength, mover->mask, false))
+    seat = Seat{hit->point, hit->normal, hit->textureCoord};
   seats_.seats.emplace(key, seat);
   return seat;
 }
 
-// Whether the tool's contact box at this tool point stays `margin` clear of every live piece.
-bool Autoplay::clearOf(const glm::vec2& point, const std::vector<Piece>& pieces, float margin) const {
-  glm::mat4 frame;
-  if (!toolPoseAt(point, frame)) return false;
-  if (!toolHasBox_) return true;
-  const Box tool = boxIn(frame, toolBoxCenter_, toolBoxSize_, margin);
-  for (const Piece& p : pieces) {
-    if (taken(p)) continue;
-    const std::optional<Box> b = pieceBox(*p.go, p.box.get(), 0.0f);
-    if (b && !farApart(tool, *b) && overlap(tool, *b)) return false;
+// Pixels kept between the working end and a lock that stays: about a fingertip, on any screen.
+float Autoplay::keepClear() const {
+  const engine::Camera* camera = engine::Camera::main();
+  return clearScale_ * kKeepClearShare * float(camera ? camera->pixelHeight() : 720);
+}
+
+// Whether the working end may pass this point: the finger still on the screen, clear of every
+// lock that stays and, for the mask, inside the mask the required look wears.
+bool Autoplay::safe(const glm::vec2& point) const {
+  const engine::Camera* camera = engine::Camera::main();
+  if (!camera) return false;
+  const glm::vec2 finger = point - endOffset_;
+  const float w = float(camera->pixelWidth()), h = float(camera->pixelHeight());
+  if (finger.x < 2.0f || finger.y < 2.0f || finger.x > w - 2.0f || finger.y > h - 2.0f) return false;
+  if (maskLevel_) {
+    // Paste goes on the face only where the required look wears the mask; off the face, on the
+    // sides of the head and beyond it, the end may go anywhere.
+    for (const Piece& p : masked_)
+      if (over(point, p, kInMask)) return true;
+    const std::optional<Seat> seat = seatAt(point);
+    const engine::GameObject* head = headOf(GameManager::instance->Charcter.get());
+    if (!seat || !head) return true;
+    const glm::vec3 face = -head->transform().forward();
+    return glm::dot(glm::normalize(seat->normal), face) < std::cos(glm::radians(kFaceAngle));
   }
+  const float clear = keepClear();
+  for (const Piece& p : kept_)
+    if (!changed(p) && over(point, p, clear)) return false;
   return true;
 }
 
-// Whether the contact box at this tool point surely reaches into the piece.
-bool Autoplay::touches(const glm::vec2& point, const engine::GameObject& piece) const {
-  glm::mat4 frame;
-  if (!toolHasBox_ || !toolPoseAt(point, frame)) return false;
-  const std::optional<Box> b = pieceBox(piece, -kSureTouch);
-  return b && overlap(boxIn(frame, toolBoxCenter_, toolBoxSize_, -kSureTouch), *b);
+// Whether the tool point lies within `within` pixels of the piece's outline where it shows:
+// outline points hidden behind the skin in front of them do not count.
+bool Autoplay::over(const glm::vec2& point, const Piece& piece, float within) const {
+  const engine::Camera* camera = engine::Camera::main();
+  if (!camera) return false;
+  const Outline& shown = outline(piece);
+  if (point.x < shown.lo.x - within || point.y < shown.lo.y - within || point.x > shown.hi.x + within ||
+      point.y > shown.hi.y + within)
+    return false;
+  const bool patch = piece.go != piece.shape;  // the mask's sheet lies on the skin itself
+  for (const glm::vec3& v : shown.points) {
+    if (glm::length(glm::vec2(v) - point) > within) continue;
+    if (patch) return true;
+    const std::optional<Seat> seat = seatAt(glm::vec2(v));
+    if (!seat || camera->worldToScreenPoint(seat->point).z >= v.z - kHidden) return true;
+  }
+  return false;
 }
 
-// A tool point from which the tool takes the piece without touching a kept one: the piece's
-// own spot on screen first, then rings round it.
-std::optional<glm::vec2> Autoplay::reachPoint(const engine::GameObject& piece, const std::vector<Piece>& kept) const {
-  const GameManager& gm = *GameManager::instance;
-  const engine::Camera* camera = gm.moverScript ? gm.moverScript->gameCamera.get() : nullptr;
-  if (!camera) return std::nullopt;
-  const glm::vec3 s = camera->worldToScreenPoint(piece.transform().position());
-  if (s.z <= 0.0f) return std::nullopt;
-  const glm::vec2 centre(s);
-  for (int ring = 0; ring <= 4; ++ring) {
-    const int around = ring == 0 ? 1 : 8;
-    for (int k = 0; k < around; ++k) {
-      const float angle = float(k) * glm::two_pi<float>() / float(around);
-      const glm::vec2 p = centre + float(ring) * kCell * glm::vec2(std::cos(angle), std::sin(angle));
-      if (touches(p, piece) && clearOf(p, kept, kKeepClear)) return p;
-    }
-  }
+// A tool point from which the working end is over the piece where it shows and the way there is
+// safe: the piece's middle first, then the rest of its outline.
+std::optional<glm::vec2> Autoplay::reachPoint(const Piece& piece) const {
+  const engine::Camera* camera = engine::Camera::main();
+  if (!camera || changed(piece)) return std::nullopt;
+  const std::vector<glm::vec3>& points = outline(piece).points;
+  if (points.empty()) return std::nullopt;
+  const glm::vec2 middle = aimOf(piece);
+  std::vector<glm::vec2> candidates{middle};
+  for (std::size_t i = 0; i < points.size(); i += 3) candidates.push_back(glm::vec2(points[i]));
+  // Where the piece shows over skin the end sits on the head right at it; past the head's outline
+  // it is held at arm's length, so points over skin come first, each kind nearest the middle.
+  std::sort(candidates.begin(), candidates.end(), [&](const glm::vec2& a, const glm::vec2& b) {
+    const bool skinA = bool(seatAt(a)), skinB = bool(seatAt(b));
+    if (skinA != skinB) return skinA;
+    return glm::length(a - middle) < glm::length(b - middle);
+  });
+  for (const glm::vec2& c : candidates)
+    if (over(c, piece, kOnPiece) && safe(c)) return c;
   return std::nullopt;
 }
 
-// A way for the tool point from `from` to `to` that keeps clear of the kept pieces: straight
-// when the line is clear, else over a grid of the screen; empty when there is none.
-std::vector<glm::vec2> Autoplay::route(const glm::vec2& from, const glm::vec2& to, const std::vector<Piece>& kept) const {
-  const float length = glm::length(to - from);
-  const int samples = std::max(1, int(std::ceil(length / 4.0f)));
-  bool straight = true;
-  for (int i = 1; i <= samples && straight; ++i)
-    straight = clearOf(from + (to - from) * (float(i) / float(samples)), kept, kKeepClear);
-  if (straight) return {to};
+// Whether the working end may go straight from `from` to `to`.
+bool Autoplay::straight(const glm::vec2& from, const glm::vec2& to) const {
+  const int samples = std::max(1, int(std::ceil(glm::length(to - from) / 4.0f)));
+  for (int i = 1; i <= samples; ++i)
+    if (!safe(from + (to - from) * (float(i) / float(samples)))) return false;
+  return true;
+}
+
+// A safe way for the tool point from `from` to `to`: straight when the line is safe, else over a
+// grid of the screen; empty when there is none.
+std::vector<glm::vec2> Autoplay::route(const glm::vec2& from, const glm::vec2& to) const {
+  if (straight(from, to)) return {to};
 
   // A* over grid cells, each tried once it is reached.
-  const GameManager& gm = *GameManager::instance;
-  const engine::Camera* camera = gm.moverScript->gameCamera.get();
+  const engine::Camera* camera = engine::Camera::main();
   const int cols = int(float(camera->pixelWidth()) / kCell), rows = int(float(camera->pixelHeight()) / kCell);
   const auto cellOf = [&](const glm::vec2& p) {
     return glm::ivec2(std::clamp(int(p.x / kCell), 0, cols - 1), std::clamp(int(p.y / kCell), 0, rows - 1));
   };
   const auto centreOf = [&](const glm::ivec2& c) { return (glm::vec2(c) + 0.5f) * kCell; };
   const glm::ivec2 start = cellOf(from), goal = cellOf(to);
+  if (start == goal) return {};  // the straight way is blocked within a single cell
   const auto key = [&](const glm::ivec2& c) { return c.y * cols + c.x; };
   std::unordered_map<int, char> open;     // cell: 1 free, 0 blocked
   std::unordered_map<int, float> cost;    // cell: best cost so far
@@ -671,7 +819,7 @@ std::vector<glm::vec2> Autoplay::route(const glm::vec2& from, const glm::vec2& t
   std::priority_queue<Entry, std::vector<Entry>, std::greater<>> frontier;
   const auto free = [&](const glm::ivec2& c) {
     auto [it, fresh] = open.try_emplace(key(c), 0);
-    if (fresh) it->second = char(c == goal || clearOf(centreOf(c), kept, kKeepClear));
+    if (fresh) it->second = char(c == goal || safe(centreOf(c)));
     return it->second != 0;
   };
   cost[key(start)] = 0.0f;
@@ -707,50 +855,48 @@ std::vector<glm::vec2> Autoplay::route(const glm::vec2& from, const glm::vec2& t
   return path;
 }
 
-// Moves the finger so the tool point follows the path, a few pixels a frame; true as soon as
-// `stop` holds.
+// Moves the finger so the tool's working end follows the path, a few pixels a frame, aiming by
+// where the end was drawn last; true as soon as `stop` holds.
 bool Autoplay::moveTool(const std::vector<glm::vec2>& path, const Done& stop) {
   engine::Input& input = game_.engine().input();
-  const GameManager& gm = *GameManager::instance;
-  const glm::vec2 offset = gm.moverScript ? glm::vec2(gm.moverScript->pointOffset) : glm::vec2(0.0f);
   glm::vec2 at = toolPoint();
   for (const glm::vec2& next : path) {
     const int steps = std::max(1, int(std::ceil(glm::length(next - at) / kStepPixels)));
     const glm::vec2 from = at;
     for (int i = 1; i <= steps; ++i) {
       at = from + (next - from) * (float(i) / float(steps));
-      input.pointerMove(at - offset);
+      const glm::vec2 finger = at - endOffset_;
+      input.pointerMove(finger);
       if (!frames(1)) return false;
+      if (const std::optional<glm::vec2> end = screenpoints::workingEnd()) endOffset_ = *end - finger;
       if (stop()) return true;
     }
   }
   return stop();
 }
 
-// A tool point on the head in view where the contact box touches none of `avoid`: the one
-// nearest the middle of the head.
-std::optional<glm::vec2> Autoplay::restingSpot(const std::vector<Piece>& avoid) const {
+// A point of skin in view, safe and clear of every piece, nearest the middle of the head.
+std::optional<glm::vec2> Autoplay::restingSpot() const {
   const GameManager& gm = *GameManager::instance;
-  const engine::Camera* camera = gm.moverScript ? gm.moverScript->gameCamera.get() : nullptr;
-  const core::Level& level = gm.levels[std::size_t(gm.levelIndex)];
-  if (!camera || !level.paintableTexture) return std::nullopt;
-  const engine::GameObject& head = level.paintableTexture->gameObject();
-  const std::optional<screenpoints::Area> area = screenpoints::areaOf(head, *camera);
+  const engine::Camera* camera = engine::Camera::main();
+  engine::GameObject* head = headOf(gm.Charcter.get());
+  if (!camera || !head) return std::nullopt;
+  const std::optional<screenpoints::Area> area = screenpoints::areaOf(*head, *camera);
   if (!area) return std::nullopt;
-  const glm::vec3 middle = camera->worldToScreenPoint(head.transform().position());
+  const glm::vec2 middle(camera->worldToScreenPoint(head->transform().position()));
+  const float clear = keepClear();
   std::optional<glm::vec2> best;
   for (float y = area->lo.y; y <= area->hi.y; y += 2.0f * kCell)
     for (float x = area->lo.x; x <= area->hi.x; x += 2.0f * kCell) {
       const glm::vec2 p(x, y);
-      if (best && glm::length(p - glm::vec2(middle)) >= glm::length(*best - glm::vec2(middle))) continue;
-      if (clearOf(p, avoid, 2.0f * kKeepClear)) best = p;
+      if (best && glm::length(p - middle) >= glm::length(*best - middle)) continue;
+      if (!seatAt(p) || !safe(p)) continue;
+      bool bare = true;
+      for (const Piece& t : targets_) bare = bare && !over(p, t, clear);
+      if (bare) best = p;
     }
   return best;
 }
 
-// Where the tool point is now: the finger plus the tool's offset from it.
-glm::vec2 Autoplay::toolPoint() const {
-  const GameManager& gm = *GameManager::instance;
-  const glm::vec2 offset = gm.moverScript ? glm::vec2(gm.moverScript->pointOffset) : glm::vec2(0.0f);
-  return game_.engine().input().mousePosition() + offset;
-}
+// Where the tool's working end is now, as drawn: the finger plus the end's offset seen last.
+glm::vec2 Autoplay::toolPoint() const { return game_.engine().input().mousePosition() + endOffset_; }

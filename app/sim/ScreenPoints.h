@@ -20,9 +20,17 @@ struct Area {
   glm::vec2 hi{0.0f};  // upper-right corner
 };
 
-// The tool's offset from the finger, when a tool is in hand: the finger goes that much below
-// the spot it means, so the tool itself lands on it.
-glm::vec2 fingerOffset();
+// Whether the object is drawn now: active, with its mesh renderer on.
+bool drawn(const engine::GameObject& go);
+// The screen points of the object's drawn mesh vertices that lie in front of the camera,
+// appended to `out`; false when the object is not drawn.
+bool drawnVertices(const engine::GameObject& go, const engine::Camera& camera, std::vector<glm::vec2>& out);
+// Where the working end of the tool in hand is drawn: the tip of its working part (blades,
+// bristles, paddle, edge, needle), as the camera shows it; nothing without a tool in hand.
+std::optional<glm::vec2> workingEnd();
+// The finger position that would put the drawn working end on `target`, seen from how far the
+// end is drawn from the finger now (the finger itself when no tool is in hand).
+glm::vec2 fingerFor(const glm::vec2& target);
 // Corners of the object's drawn mesh, else of its box, else its position, in world space.
 std::vector<glm::vec3> outline(const engine::GameObject& go);
 // The part of the screen the object's outline covers, clipped to the camera's view; nothing

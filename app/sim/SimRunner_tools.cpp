@@ -25,6 +25,7 @@
 namespace {
 
 constexpr int kHoverFrames = 12;      // frames a hover takes to reach its object
+constexpr int kAimFrames = 4;         // frames more it may take to set the drawn end right on it
 constexpr float kSweepStep = 32.0f;   // pixels between the raster's points and rows
 constexpr float kFar = 1000.0f;       // how far a sweep looks for the surface
 constexpr int kSettleFrames = 180;    // longest wait for a tool to reach its rest place before a grab
@@ -81,8 +82,9 @@ std::optional<SimRunner::Outcome> SimRunner::targetOf(const std::string& address
   return std::nullopt;
 }
 
-// Moves the finger over a few frames until the tool in hand (or the bare finger) is on the
-// object's screen point.
+// Moves the finger over a few frames until the tool's drawn working end (or the bare finger,
+// with no tool in hand) is on the object's screen point: the finger goes where a player holds
+// the tool to put its end there, aimed each frame by where the end is drawn.
 SimRunner::Outcome SimRunner::hover(const Args& args) {
   const engine::GameObject* go = nullptr;
   if (auto refusal = targetOf(args[0].text, go)) return *refusal;
@@ -91,9 +93,12 @@ SimRunner::Outcome SimRunner::hover(const Args& args) {
   const glm::vec3 at = camera->worldToScreenPoint(go->transform().position());
   if (at.z <= 0.0f) return failed(args[0].text + " in view", "behind the camera");
   engine::Input& input = game_->engine().input();
-  const glm::vec2 from = input.mousePosition(), to = glm::vec2(at) - screenpoints::fingerOffset();
-  for (int i = 1; i <= kHoverFrames && closedAtLine_ == 0; ++i) {
-    input.pointerMove(from + (to - from) * (float(i) / float(kHoverFrames)));
+  const glm::vec2 target(at);
+  for (int i = 1; i <= kHoverFrames + kAimFrames && closedAtLine_ == 0; ++i) {
+    const glm::vec2 finger = input.mousePosition(), goal = screenpoints::fingerFor(target);
+    if (i > kHoverFrames && glm::length(goal - finger) < 0.5f) break;
+    const int left = std::max(1, kHoverFrames + 1 - i);
+    input.pointerMove(finger + (goal - finger) / float(left));
     advanceFrames(1);
   }
   return done();
@@ -114,7 +119,6 @@ SimRunner::Outcome SimRunner::sweep(const Args& args) {
   if (!area) return failed(args[0].text + " in view", "off screen");
   const glm::vec2 lo = area->lo, hi = area->hi;
 
-  const glm::vec2 offset = screenpoints::fingerOffset();
   const std::uint32_t layer = 1u << go->layer();
   int visited = 0, row = 0;
   for (float y = lo.y; y <= hi.y && closedAtLine_ == 0; y += kSweepStep, ++row) {
@@ -125,7 +129,7 @@ SimRunner::Outcome SimRunner::sweep(const Args& args) {
       const engine::Ray ray = camera->screenPointToRay(glm::vec2(x, y));
       const auto hit = engine.physics().raycast(ray.origin, ray.direction, kFar, layer, false);
       if (!hit || !hit->collider || &hit->collider->gameObject() != go) continue;
-      input.pointerMove(glm::vec2(x, y) - offset);
+      input.pointerMove(screenpoints::fingerFor(glm::vec2(x, y)));
       advanceFrames(1);
       ++visited;
     }

@@ -36,7 +36,7 @@ struct LevelSpec {
   glm::vec3 tattooToolRot{0.0f};         // tattoo tool local Euler angles when selected
   // Tattoo tool rest place (viewport x, y, distance): as near as the other tools rest, in the
   // plane the tool is held in, so that a grab neither lags the finger nor slips behind the head.
-  glm::vec3 tattooRestPos{0.85f, 0.18f, 0.7f};
+  glm::vec3 tattooRestPos{0.88f, 0.16f, 0.8f};
   glm::vec3 tattooRestRot{0.0f};         // tattoo tool rest orientation
 };
 

@@ -108,9 +108,14 @@ engine::GameObject* makePiece(engine::GameObject* group, const layout::Region& r
   if (playable) {
     piece->setTag(std::string(r.tag));
     auto* box = piece->addComponent<engine::BoxCollider>();
-    const float len = patch ? 0.02f : (beard ? assets::kBeardPieceLength : assets::kHairPieceLength);
-    box->size = patch ? glm::vec3(0.06f, 0.02f, 0.06f) : glm::vec3(0.03f, len, 0.025f);
-    box->center = glm::vec3(0.0f, patch ? 0.0f : len * 0.5f, 0.0f);
+    if (patch) {
+      box->size = glm::vec3(0.06f, 0.02f, 0.06f);
+    } else {
+      // A lock is touched where it is drawn: its box is the drawn lock's own.
+      const engine::Mesh& lock = *piece->getComponent<engine::MeshRenderer>()->mesh;
+      box->size = lock.boundsMax() - lock.boundsMin();
+      box->center = (lock.boundsMax() + lock.boundsMin()) * 0.5f;
+    }
   }
   return piece;
 }
@@ -147,8 +152,13 @@ Customer buildCustomer(engine::GameObject* parent, bool playable) {
   // The head rests between strokes of paint, and all through a haircut.
   c.head->setStatic(true);
   if (playable) {
-    c.head->setTag(core::PieceTag::Player);
     c.head->setLayer(kHeadLayer);
+    // The head's reach: a tool's working end inside it is within range, over skin, hair and
+    // beard alike. It takes no press and the tool's ray passes through it.
+    engine::GameObject* reach = engine::GameObject::create("Reach", c.head);
+    reach->setTag(core::PieceTag::Player);
+    reach->setLayer(kReachLayer);
+    reach->addComponent<engine::SphereCollider>()->radius = kReachRadius;
     c.head->addComponent<engine::MeshCollider>()->setMesh(assets::head());
     c.head->addComponent<paint::PaintableTexture>();
     c.head->addComponent<paint::ChangeCounter>();

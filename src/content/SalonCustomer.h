@@ -15,7 +15,9 @@ class PaintableTexture;
 
 namespace salon {
 
-inline constexpr int kHeadLayer = 8;  // the tool's ray hits only the head
+inline constexpr int kHeadLayer = 8;     // the tool's ray hits only the head
+inline constexpr int kReachLayer = 2;    // the head's reach: never takes a press nor stops a ray
+inline constexpr float kReachRadius = 0.28f;  // the reach round the head's centre: skin, hair and beard within it
 
 // The customer as built: the groups the level switches and every piece by region.
 struct Customer {

@@ -56,7 +56,9 @@
 #include "tools/ObjectRotator.h"
 #include "tools/ToolCanvas.h"
 #include "tools/ToolGrip.h"
+#include "tools/ToolMath.h"
 #include "tools/ToolPainter.h"
+#include "tools/ToolSight.h"
 #include "tools/TrimmerScript.h"
 
 namespace content {
@@ -118,15 +120,45 @@ engine::Camera* buildGameCamera(GameManager& gm, const glm::vec3& headAt) {
   return cam;
 }
 
-constexpr float kToolReach = 0.7f;     // camera distance a tool is held at, just before the face
-constexpr float kHandleRange = 0.11f;  // how near the head the handle counts as in range: the cheeks, from the plane the tool is held in
-constexpr int kNoPointerLayer = 2;     // colliders on this layer never take a press
+// How the tools are held. The working end of every tool is its model's origin: the mover puts
+// that origin where the finger's ray, lifted kTipAboveFinger pixels, meets the head, so the
+// end shows that far above the finger on every screen, its handle leaning down to the finger.
+constexpr float kTipAboveFinger = 60.0f;  // screen pixels between the finger and the tool's working end
+// The rest distance matches the reach, so a tool taken from its rest keeps to the finger one
+// for one, not outrunning it as a nearer tool would.
+constexpr float kToolReach = 0.8f;        // follow distance off the head: between the face and the head's outline
+constexpr float kRestDepth = kToolReach;  // camera distance of the tools' rest place
+constexpr float kHandleRange = 0.02f;     // the handle's own size within the head's reach
+constexpr float kContactWidth = 0.022f;   // the contact's width across the line of sight, about the drawn end's
+constexpr float kContactDepth = 0.3f;     // its length along the line of sight, half each side of the end: from
+                                          // the face to the locks past the head's outline
+constexpr int kNoPointerLayer = 2;        // colliders on this layer never take a press
+// The model's lean from its working end toward the finger, in the frame that looks along the eye's
+// ray through the end (x right, y up on screen, z away from the eye): down, a little right, and
+// toward the eye, so the end stays in sight and the body stays clear of the face.
+const glm::vec3 kLean{0.3f, -0.72f, -0.62f};
 
-// One tool: its model, its gauge and where it hangs.
+// One tool: its model, leaning from its working end, its gauge and the ring over its end.
 GameObject* buildTool(GameObject* carrier, const char* name, const assets::ToolMeshes& meshes, MoverScript* mover) {
   GameObject* tool = GameObject::create(name, carrier);
-  meshObject("Handle", tool, meshes.handle, assets::plasticMaterial());
-  meshObject("Head", tool, meshes.head, assets::metalMaterial(), meshes.headPivot);
+  // The swing a tool's own clips move (the razor opening), about the working end.
+  GameObject* model = GameObject::create("Model", GameObject::create("Swing", tool));
+  model->transform().setLocalRotation(toolmath::fromToRotation(glm::vec3(0, 1, 0), kLean));
+  meshObject("Handle", model, meshes.handle, assets::plasticMaterial());
+  meshObject("Head", model, meshes.head, assets::metalMaterial(), meshes.headPivot);
+  // The ring over the working end, a hair's length toward the eye so locks in front of the
+  // skin do not hide it.
+  static const auto ringMaterial = [] {
+    auto m = std::make_shared<engine::Material>("ContactMarker", "Unlit");
+    m->setColor(glm::vec4(0.2f, 1.0f, 0.95f, 1.0f));
+    return m;
+  }();
+  GameObject* ring = meshObject("ContactMarker", tool, assets::contactMarker(), ringMaterial,
+                                glm::vec3(0.0f, 0.0f, -assets::kHairPieceLength - 0.01f));
+  ring->setActive(false);
+  auto* sight = tool->addComponent<ToolSight>();
+  sight->mover = mover;
+  sight->marker = ring;
   // The gauge: a world canvas beside the tool with a bar that runs down from 1 to 0.1.
   GameObject* canvas = GameObject::create("ToolCanvas", tool);
   auto* c = canvas->addComponent<engine::Canvas>();
@@ -155,8 +187,8 @@ void addGrip(GameObject* tool, const assets::ToolMeshes& meshes, Dragger* dragge
   glm::vec3 lo = meshes.handle->boundsMin(), hi = meshes.handle->boundsMax();
   lo = glm::min(lo, meshes.head->boundsMin() + meshes.headPivot);
   hi = glm::max(hi, meshes.head->boundsMax() + meshes.headPivot);
-  constexpr float kMargin = 0.01f;  // a finger's width beyond the drawn edge
-  GameObject* grip = GameObject::create("Grip", tool);
+  constexpr float kMargin = 0.012f;  // a finger's width beyond the drawn edge
+  GameObject* grip = GameObject::create("Grip", tool->findChild("Swing")->findChild("Model"));
   auto* box = grip->addComponent<engine::BoxCollider>();
   box->center = (lo + hi) * 0.5f;
   box->size = hi - lo + glm::vec3(2.0f * kMargin);
@@ -177,7 +209,8 @@ engine::ParticleSystem* tipBurst(GameObject* parent, const char* name, const glm
   return ps;
 }
 
-// What a tool does where it touches: its contact box at the tip, on while the tool is held.
+// What a tool does where it touches: its contact, a slim box along the line of sight through
+// the working end, on while the tool is held.
 TrimmerScript* toolContacts(GameObject* tool, MoverScript* mover, engine::ParticleSystem* burst, bool contactBox) {
   auto* contacts = tool->addComponent<TrimmerScript>();
   contacts->mscript = mover;
@@ -185,8 +218,8 @@ TrimmerScript* toolContacts(GameObject* tool, MoverScript* mover, engine::Partic
   contacts->hairParticle_1 = burst;
   if (contactBox) {
     auto* box = tool->addComponent<engine::BoxCollider>();
-    box->size = glm::vec3(0.045f, 0.05f, 0.045f);
-    box->center = glm::vec3(0.0f, 0.012f, 0.0f);
+    box->size = glm::vec3(kContactWidth, kContactWidth, kContactDepth);
+    box->center = glm::vec3(0.0f);
     box->setTrigger(true);
     box->setEnabled(false);
     contacts->boxCollider = box;
@@ -194,15 +227,18 @@ TrimmerScript* toolContacts(GameObject* tool, MoverScript* mover, engine::Partic
   return contacts;
 }
 
-// The razor's two clips: it swings out as it is taken and snaps back as it is let go.
+// The razor's two clips: it swings out about its edge as it is taken and snaps back as it is
+// let go. They move the drawn razor, not its contact, which keeps to the line of sight.
 void razorClips(GameObject* razor) {
   auto* animation = razor->addComponent<engine::Animation>();
   engine::Animation::Clip open;
   open.name = "RazorAnimationOpen";
+  open.child = "Swing";
   open.rotation = {{0.0f, glm::vec3(0.0f, 0.0f, 35.0f)}, {0.2f, glm::vec3(0.0f)}};
   animation->addClip(open);
   engine::Animation::Clip close;
   close.name = "RazorAnimationClose";
+  close.child = "Swing";
   close.rotation = {{0.0f, glm::vec3(0.0f)}, {0.1f, glm::vec3(0.0f, 0.0f, 20.0f)}, {0.25f, glm::vec3(0.0f)}};
   animation->addClip(close);
 }
@@ -257,20 +293,17 @@ void buildToolRig(GameManager& gm, engine::Camera* cam) {
   const assets::ToolMeshes meshes[core::ToolSlot::Count] = {assets::trimmer(), assets::razor(), assets::maskPaste(),
                                                             assets::colourBrush(), assets::tattooMachine()};
   const char* const names[core::ToolSlot::Count] = {"Trimmer", "Razor", "MaskPaste", "ColourBrush", "TattooTool"};
-  // How each tool is held: rest place (viewport x, y, distance), rest angles, finger offset, reach.
-  // The rest distance matches the reach, so a tool taken from rest moves in the plane it
-  // meets the face in; the rest place is low enough to be out of the head's range.
-  // Low on the right, above the tool bar and below the Skip button on both the wide and the
-  // portrait screen, and out of range even on a portrait screen, where the head fills the width.
-  const glm::vec3 rest[core::ToolSlot::Count] = {{0.85f, 0.18f, kToolReach}, {0.85f, 0.18f, kToolReach},
-                                                 {0.85f, 0.18f, kToolReach}, {0.85f, 0.18f, kToolReach},
-                                                 {0.85f, 0.18f, kToolReach}};
+  // Where each tool rests: low on the right, above the tool bar and below the Skip button on
+  // both the wide and the portrait screen, in front of the face and out of the head's reach.
+  const glm::vec3 rest[core::ToolSlot::Count] = {{0.88f, 0.16f, kRestDepth}, {0.88f, 0.16f, kRestDepth},
+                                                 {0.88f, 0.16f, kRestDepth}, {0.88f, 0.16f, kRestDepth},
+                                                 {0.88f, 0.16f, kRestDepth}};
   for (int s = 0; s < core::ToolSlot::Count; ++s) {
     core::Tool& t = gm.tools[std::size_t(s)];
     t.toolObject = buildTool(carrier, names[s], meshes[s], mover);
     t.positionOffset = rest[s];
-    t.rotationOffset = glm::vec3(-20.0f, 0.0f, 15.0f);
-    t.PointOffset = glm::vec3(0.0f, 60.0f, 0.0f);
+    t.rotationOffset = glm::vec3(0.0f);
+    t.PointOffset = glm::vec3(0.0f, kTipAboveFinger, 0.0f);
     t.distance = kToolReach;
   }
   for (int s = 0; s < core::ToolSlot::TattooTool; ++s)
@@ -292,9 +325,9 @@ void buildToolRig(GameManager& gm, engine::Camera* cam) {
   gm.TattooToolPaint = sphere;
   paintGo->setActive(false);
 
-  // The drag handle at the tool's tip: its trigger tells when the head is in range. The range
-  // is far wider than the tool, so it takes no press: the tool is taken by its grip, where it
-  // is drawn, and a press beside it turns the look.
+  // The drag handle at the tool's working end: its trigger tells when the end is within the
+  // head's reach. It takes no press: the tool is taken by its grip, where it is drawn, and a
+  // press beside it turns the look.
   GameObject* handle = GameObject::create("ObjectDragger", carrier);
   handle->setLayer(kNoPointerLayer);
   auto* range = handle->addComponent<engine::SphereCollider>();

@@ -68,7 +68,7 @@ TEST_F(ToolTest, TheLookPanelTurnsWithADragAndIsLockedWhileAToolIsHeld) {
 
   // A button drawn over the resting tool takes the press; the tool stays where it is.
   runFor(1.0);
-  engine::GameObject* grip = gm.ToolStore->findChild("Grip");
+  engine::GameObject* grip = this->grip();
   const glm::vec2 press = screenOf(grip->transform().transformPoint(grip->getComponent<engine::BoxCollider>()->center));
   gm.finishButton->setActive(true);
   auto* place = gm.finishButton->getComponent<engine::RectTransform>();
@@ -178,7 +178,7 @@ TEST_F(ToolTest, WhilePausedOnlyThePausePanelTakesPresses) {
 
   // The play screen round the panel is drawn but dead: its buttons, the resting tool and the
   // look panel all miss the press.
-  engine::GameObject* grip = gm.ToolStore->findChild("Grip");
+  engine::GameObject* grip = this->grip();
   const auto* box = grip->getComponent<engine::BoxCollider>();
   const struct {
     const char* what;  // the spot pressed

@@ -48,6 +48,12 @@ protected:
   // The pointer position that puts the tool in hand on `world`.
   glm::vec2 fingerFor(const glm::vec3& world) { return screenOf(world) - glm::vec2(mover().pointOffset); }
 
+  // The press box over the drawn tool in hand.
+  engine::GameObject* grip() const {
+    engine::GameObject* swing = GameManager::instance->ToolStore->findChild("Swing");
+    engine::GameObject* model = swing ? swing->findChild("Model") : nullptr;
+    return model ? model->findChild("Grip") : nullptr;
+  }
   // Presses on the drag handle.
   void grab() {
     input().pointerDown(screenOf(GameManager::instance->ObjectDraggerGO->transform().position()));

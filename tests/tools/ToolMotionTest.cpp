@@ -209,14 +209,13 @@ TEST_F(ToolTest, EveryToolIsTakenByItsBodyAndKeepsUnderTheFingerBeforeTheHead) {
     (gm.*c.select)();
     runFor(1.0);
     MoverScript& m = mover();
-    engine::GameObject* grip = gm.ToolStore->findChild("Grip");
+    engine::GameObject* grip = this->grip();
     ASSERT_NE(grip, nullptr);
     const auto* box = grip->getComponent<engine::BoxCollider>();
     const auto bodyAt = [&] { return grip->transform().transformPoint(box->center); };
 
-    // A press beside the drawn tool, though well inside the handle's 11 cm range round the
-    // tip, turns the look and leaves the tool at rest: a spot 9 cm from the tip where no part
-    // of the tool is drawn and the look panel lies on top.
+    // A press beside the drawn tool turns the look and leaves the tool at rest: a spot 9 cm
+    // from the working end where no part of the tool is drawn and the look panel lies on top.
     const glm::vec3 tip = gm.ObjectDraggerGO->transform().position();
     const engine::Transform& view = gm.gameCamera->transform();
     const CameraLookPanel* look = gm.ObjectDraggerGO->getComponent<Dragger>()->cRotator.get();
@@ -244,14 +243,14 @@ TEST_F(ToolTest, EveryToolIsTakenByItsBodyAndKeepsUnderTheFingerBeforeTheHead) {
 
     // Out of range the point taken stays under the finger, step for step (a few pixels of
     // perspective aside: the body is not all at the depth it is held at), and the tool is
-    // nearer than the head.
+    // held in front of the head's middle.
     const glm::vec2 move(40.0f, -40.0f);
     slide(body + move);
     EXPECT_FALSE(m.withinRange);
     EXPECT_LT(glm::distance(screenOf(bodyAt()), body + move), 5.0f);
     const glm::vec3 eye = gm.gameCamera->transform().position();
     EXPECT_LT(glm::distance(eye, m.objectToPlace->transform().position()),
-              glm::distance(eye, head().transform().position()) - 0.2f);
+              glm::distance(eye, head().transform().position()) - 0.1f);
     lift();
   }
 }

@@ -63,6 +63,8 @@ ToolMeshes maskPaste();
 ToolMeshes colourBrush();
 // Tattoo machine: grip with frame and coils, and the needle tip.
 ToolMeshes tattooMachine();
+// The ring that marks where the tool in hand touches next: round the origin, facing -Z.
+std::shared_ptr<const engine::Mesh> contactMarker();
 
 // Salon chair facing -Z: origin on the floor under the seat, seat top at kChairSeatHeight.
 std::shared_ptr<const engine::Mesh> salonChair();

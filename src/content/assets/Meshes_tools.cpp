@@ -38,7 +38,7 @@ ToolMeshes trimmer() {
         MeshBuilder b;
         b.append(boxShape({0.042f, 0.02f, 0.018f}), at({0, 0.022f, 0}));  // blade housing
         for (int k = 0; k < 9; ++k)                                        // comb teeth at the tip
-          b.append(boxShape({0.0025f, 0.012f, 0.006f}), at({-0.018f + 0.0045f * float(k), 0.006f, 0.004f}));
+          b.append(boxShape({0.0025f, 0.012f, 0.006f}), at({-0.018f + 0.0045f * float(k), 0.006f, 0.0f}));
         return b;
       },
       glm::vec3(0.0f));
@@ -121,6 +121,15 @@ ToolMeshes tattooMachine() {
         return b;
       },
       glm::vec3(0.0f));
+}
+
+std::shared_ptr<const engine::Mesh> contactMarker() {
+  return cachedMesh("contact_marker", [] {
+    MeshBuilder b;
+    // A thin ring about a finger's tip across, its hole showing the spot itself.
+    b.append(torusShape(0.0075f, 0.0016f, 24, 6), glm::rotate(glm::mat4(1.0f), glm::radians(90.0f), glm::vec3(1, 0, 0)));
+    return b;
+  });
 }
 
 }  // namespace assets

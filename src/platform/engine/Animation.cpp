@@ -117,7 +117,9 @@ const std::string& Animation::currentClip() const {
 }
 
 void Animation::sample(const Clip& c, float seconds) {
-  Transform& t = transform();
+  GameObject* moved = c.child.empty() ? &gameObject() : gameObject().findChild(c.child);
+  if (!moved) return;
+  Transform& t = moved->transform();
   if (!c.position.empty()) t.setLocalPosition(valueAt(c.position, seconds));
   if (!c.rotation.empty()) t.setLocalEulerAngles(valueAt(c.rotation, seconds));
   if (!c.scale.empty()) t.setLocalScale(valueAt(c.scale, seconds));

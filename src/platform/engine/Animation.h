@@ -31,6 +31,7 @@ public:
     std::vector<Key> position;         // local position keys
     std::vector<Key> rotation;         // local Euler angle keys, degrees
     std::vector<Key> scale;            // local scale keys
+    std::string child;                 // the child it moves, by name; empty moves the object itself
 
     // Seconds one pass lasts.
     float duration() const;
