@@ -172,6 +172,11 @@ void Prefs::save() {
 
 void Prefs::flush() { save(); }
 
+std::uint64_t Prefs::commitCount() const {
+  std::lock_guard lock(mutex_);
+  return commits_;
+}
+
 std::size_t Prefs::pendingCount() const {
   std::lock_guard lock(mutex_);
   return pendingList_.size();
@@ -500,6 +505,7 @@ void Prefs::saveLocked() {
   schemaPending_ = false;
   for (Node* node : pendingList_) node->second.pending = false;
   pendingList_.clear();
+  ++commits_;
 }
 
 void Prefs::detach() {

@@ -58,6 +58,9 @@ public:
   void flush();
   // Number of keys written since the last successful save.
   std::size_t pendingCount() const;
+  // Number of saves that reached the file: a front end whose files need copying to lasting
+  // storage (the browser's) copies them when this moves.
+  std::uint64_t commitCount() const;
 
   // Drops every value and pending write and closes without saving, like a new process.
   void resetForTests();
@@ -129,6 +132,7 @@ private:
   sqlite3_stmt* rollbackStmt_ = nullptr;  // ROLLBACK
   sqlite3_stmt* upsertStmt_ = nullptr;    // insert or update one key
   bool schemaPending_ = false;            // a new store whose table the first save makes
+  std::uint64_t commits_ = 0;             // saves that reached the file
 };
 
 }  // namespace engine
