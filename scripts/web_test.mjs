@@ -93,11 +93,24 @@ const tap = async (p) => {
   await touch("touchEnd", []);
   await sleep(250);
 };
-const tapWidget = async (name, seconds = 15) => {
+// A full-screen ad is closed where the ad painter draws its close control, 36 page pixels in
+// from the top right corner.
+const closeAd = async () => {
+  if (!(await evaluate(`Module.ccall("salon_full_screen_ad", "number", [], [])`))) return false;
+  await shot("ad");
+  await tap({ x: phone.width - 36, y: 36 });
+  await sleep(800);
+  return true;
+};
+// Buttons low on the screen are pressed in their upper part, clear of a banner over their foot.
+const tapWidget = async (name, seconds = 15, high = false) => {
   let p = null;
-  for (let t = 0; t < seconds * 10 && !(p = await where(name)); ++t) await sleep(100);
+  for (let t = 0; t < seconds * 10 && !(p = await where(name)); ++t) {
+    await closeAd();
+    await sleep(100);
+  }
   check(p !== null, `${name} is on screen`);
-  if (p) await tap(p);
+  if (p) await tap(high ? { x: p.x, y: p.y - p.h * 0.3 } : p);
   return p;
 };
 const drag = async (points, stepMs = 40) => {
@@ -123,35 +136,98 @@ await shot("1-splash");
 check(await waitFor(`Module.ccall("salon_where", "string", ["string"], ["PlayButton"]) !== ""`, 40), "the menu shows its Play button");
 await sleep(1500);
 await shot("2-menu");
+
+// ---- the decor shop: a chair bought by touch ----
 const cashFresh = await evaluate(`Module.ccall("salon_cash", "number", [], [])`);
-
-// ---- a level by touch ----
-await tapWidget("PlayButton");
-await sleep(3000);
-await shot("3-salon");
-
-// Figures over the play so far.
-const stats = await evaluate(`(() => {
-  const w = Module.salonFrames.work.slice().sort((a, b) => a - b);
-  const at = (q) => w[Math.min(w.length - 1, Math.floor(q * w.length))];
-  return { frames: w.length, p50: at(0.5), p95: at(0.95),
-           heap: (typeof HEAP8 !== "undefined" ? HEAP8.length : wasmMemory.buffer.byteLength),
-           jsHeap: performance.memory ? performance.memory.usedJSHeapSize : 0 };
-})()`);
+check(cashFresh > 0, `a new player has cash (${cashFresh})`);
+const syncedBefore = await evaluate("Module.salonStorage.synced");
+await tapWidget("DecorButton");
+// The shop opens behind a loading cover, and now and then an ad first.
+for (let t = 0; t < 40 && !(await where("chairs1")); ++t) {
+  await closeAd();
+  const chairs = await where("ChairsButton");
+  if (chairs) await tap(chairs);
+  await sleep(500);
+}
+await sleep(800);
+await shot("3-shop");
+await tapWidget("chairs1");
+await sleep(800);
+await tapWidget("BuyButton");
+await sleep(1500);
+await shot("4-bought");
+const cashBefore = await evaluate(`Module.ccall("salon_cash", "number", [], [])`);
+check(cashBefore < cashFresh, `the chair is paid for (${cashFresh} -> ${cashBefore})`);
 
 // ---- reload: the wallet is kept ----
-const cashBefore = await evaluate(`Module.ccall("salon_cash", "number", [], [])`);
-await sleep(1500);  // the browser's storage write is asynchronous
+check(await waitFor(`Module.salonStorage.synced > ${syncedBefore} && !Module.salonStorage.busy`, 20),
+      "the purchase reached the browser's storage");
+check((await evaluate("location.search")) === "", "the address no longer asks for a fresh start");
 await send("Page.reload", {});
 await sleep(500);
 check(await waitFor("Module.salonFrames && Module.salonFrames.count > 5", 60), "the reloaded page draws");
 check(await waitFor(`Module.ccall("salon_where", "string", ["string"], ["PlayButton"]) !== ""`, 40), "the reloaded menu shows");
 await sleep(1000);
-await shot("9-reloaded");
+await shot("5-reloaded");
 const cashAfter = await evaluate(`Module.ccall("salon_cash", "number", [], [])`);
-check(cashBefore > 0 && cashAfter === cashBefore, `the wallet is kept over a reload (${cashBefore} -> ${cashAfter})`);
+check(cashAfter === cashBefore, `the wallet is kept over a reload (${cashBefore} -> ${cashAfter})`);
+check((await evaluate("Module.salonStorage.failed")) === 0, "no copy to the browser's storage failed");
+
+// ---- the first level by touch: the design, the tool, drags over the head ----
+await evaluate("Module.salonFrames.work = []");
+await tapWidget("PlayButton");
+await sleep(1500);
+await tapWidget("Level1");
+await sleep(2000);
+await shot("6-level");
+await tapWidget("Tattoo0", 20);
+await sleep(1500);
+// The first time, the tool's tutorial is read and closed (its button comes after a while).
+await tapWidget("CloseButton", 20);
+await sleep(800);
+await tapWidget("TattooButton", 20, true);
+await sleep(2500);
+await shot("7-tool");
+const handle = await where("ObjectDragger");
+const head = await where("Head");
+check(handle !== null && head !== null, "the tool and the head are on screen");
+if (handle && head) {
+  // Carry the tool onto the head and hold it there, then paint back and forth across the face.
+  const path = [handle];
+  for (let i = 1; i <= 20; ++i) path.push({ x: handle.x + (head.x - handle.x) * i / 20, y: handle.y + (head.y - handle.y) * i / 20 });
+  await touch("touchStart", [path[0]]);
+  for (const p of path.slice(1)) { await touch("touchMove", [p]); await sleep(40); }
+  await sleep(2500);
+  for (let pass = 0; pass < 8 && !(await where("finishButton")); ++pass) {
+    for (let i = 0; i <= 24; ++i) {
+      const x = head.x + 55 * Math.sin((i / 24) * Math.PI * 2 + pass);
+      const y = head.y - 40 + (pass % 4) * 25 + 10 * Math.cos(i / 3);
+      await touch("touchMove", [{ x, y }]);
+      await sleep(60);
+    }
+  }
+  await shot("8-painted");
+  await touch("touchEnd", []);
+}
+const finish = await where("finishButton");
+check(finish !== null, "the level's Finish button shows once the design is painted");
+if (finish) {
+  await tap(finish);
+  await sleep(4000);
+  await shot("9-result");
+}
+
+// Figures over the level's play.
+const stats = await evaluate(`(() => {
+  const w = Module.salonFrames.work.slice().sort((a, b) => a - b);
+  const at = (q) => w[Math.min(w.length - 1, Math.floor(q * w.length))];
+  return { frames: w.length, p50: at(0.5), p95: at(0.95),
+           wasmMemory: wasmMemory.buffer.byteLength,
+           jsHeap: performance.memory ? performance.memory.usedJSHeapSize : 0 };
+})()`);
 
 const figures = { firstFrameMs, cashFresh, cashBefore, cashAfter, ...stats };
+if (failures.length) console.log("failed: " + failures.join("; "));
 writeFileSync(join(out, "figures.json"), JSON.stringify(figures, null, 2));
 writeFileSync(join(out, "console.log"), logs.join("\n") + "\n");
 console.log("     figures " + JSON.stringify(figures));

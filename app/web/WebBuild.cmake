@@ -78,8 +78,7 @@ target_link_libraries(salon PRIVATE salon_bot "$<LINK_LIBRARY:WHOLE_ARCHIVE,salo
 set_target_properties(salon PROPERTIES OUTPUT_NAME salon SUFFIX ".js")
 target_link_options(salon PRIVATE -sUSE_WEBGL2=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sFULL_ES3=0
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=268435456 -sPTHREAD_POOL_SIZE=4 -sFETCH=1 -lidbfs.js
-  -sEXPORTED_RUNTIME_METHODS=[FS,ccall,addRunDependency,removeRunDependency,dynCall]
-  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=[$dynCall] -sMINIFY_HTML=0 -sENVIRONMENT=web,worker
+  -sEXPORTED_RUNTIME_METHODS=[FS,ccall,addRunDependency,removeRunDependency] -sMINIFY_HTML=0 -sENVIRONMENT=web,worker
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data@/data"
   "SHELL:--preload-file ${SALON_WEB_FONTS}/DejaVuSans.ttf@/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
   "SHELL:--preload-file ${SALON_WEB_FONTS}/DejaVuSans-Bold.ttf@/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"

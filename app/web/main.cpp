@@ -10,19 +10,32 @@
 #include <string>
 
 #include "content/Game.h"
+#include "core/PrefKeys.h"
+#include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/UI.h"
+#include "platform/engine/Input.h"
 #include "platform/engine/Prefs.h"
-#include "core/PrefKeys.h"
+#include "platform/engine/UI.h"
+#include "platform/services/LocalMediation.h"
 #include "web/WebApp.h"
 
 namespace {
 
 WebApp* app = nullptr;  // the one game of the page
 
-// The page's address query, "" when none.
-EM_JS(char*, salon_page_query, (), { return stringToNewUTF8(location.search || ""); });
+// The page's address query, "" when none. A fresh start is asked for once: the address loses
+// its "fresh" so that reloading the page never wipes the progress made since.
+EM_JS(char*, salon_page_query, (), {
+  const query = location.search || "";
+  if (query.includes("fresh=1")) {
+    const kept = new URLSearchParams(query);
+    kept.delete("fresh");
+    const rest = kept.toString();
+    history.replaceState(null, "", location.pathname + (rest ? "?" + rest : "") + location.hash);
+  }
+  return allocateUTF8(query);
+});
 
 void frame(void*) { app->frame(); }
 
@@ -43,8 +56,10 @@ engine::GameObject* findActive(engine::GameObject* go, std::string_view name) {
 
 }  // namespace
 
-// For the page's test: where an active widget called `name` is drawn, as
-// "left top right bottom" in page pixels, or "" when none is on screen.
+// For the page's test: where an active widget called `name` is drawn (a button only where a
+// finger reaches it), or where the main camera
+// sees an object of the world called so (a point), as "left top right bottom" in page pixels;
+// "" when there is none.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* salon_where(const char* name) {
   static char answer[96];
   answer[0] = '\0';
@@ -53,9 +68,19 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* salon_where(const char* name) {
   for (const auto& root : engine.roots()) {
     engine::GameObject* go = findActive(root.get(), name);
     if (!go) continue;
-    auto* widget = go->getComponent<engine::Widget>();
-    if (!widget) continue;
-    const engine::ScreenRect r = widget->screenRect();
+    engine::ScreenRect r;
+    if (auto* widget = go->getComponent<engine::Widget>()) {
+      r = widget->screenRect();
+      // A button under something else (a loading cover, a panel) is not there for a finger.
+      const auto* button = go->getComponent<engine::Button>();
+      if (button && engine.input().widgetHandlerAt(r.center()) != button) continue;
+    } else if (const engine::Camera* camera = engine::Camera::main()) {
+      const glm::vec3 at = camera->worldToScreenPoint(go->transform().position());
+      if (at.z <= 0.0f) continue;
+      r.min = r.max = glm::vec2(at);
+    } else {
+      continue;
+    }
     const double ratio = emscripten_get_device_pixel_ratio();
     const double h = engine.screen().height;
     std::snprintf(answer, sizeof answer, "%.1f %.1f %.1f %.1f", r.min.x / ratio, (h - r.max.y) / ratio,
@@ -67,6 +92,16 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* salon_where(const char* name) {
 
 // For the page's test: the wallet, as the menu shows it.
 extern "C" EMSCRIPTEN_KEEPALIVE int salon_cash() { return engine::Prefs::instance().getInt(PrefKeys::Cash, 0); }
+
+// For the page's test: 1 while a full-screen ad covers the game (its close control is in the
+// top right corner).
+extern "C" EMSCRIPTEN_KEEPALIVE int salon_full_screen_ad() {
+  const auto* mediation = dynamic_cast<const services::LocalMediation*>(&services::Mediation::instance());
+  if (!mediation) return 0;
+  for (const auto format : {services::AdFormat::Interstitial, services::AdFormat::Rewarded, services::AdFormat::AppOpen})
+    if (mediation->shownAd(format)) return 1;
+  return 0;
+}
 
 int main() {
   char* query = salon_page_query();

@@ -17,6 +17,8 @@ Module.preRun.push(() => {
     removeRunDependency("salon-storage");
   });
 });
+// SDL's sound calls its mixing function through the page's table of functions.
+var dynCall = (signature, pointer, args) => wasmTable.get(pointer).apply(null, args || []);
 // SDL's sound asks the page to let its audio context out at the first touch.
 var autoResumeAudioContext = (context) => {
   const wake = () => {
