@@ -198,12 +198,15 @@ if (handle && head) {
   await touch("touchStart", [path[0]]);
   for (const p of path.slice(1)) { await touch("touchMove", [p]); await sleep(40); }
   await sleep(2500);
-  for (let pass = 0; pass < 8 && !(await where("finishButton")); ++pass) {
-    for (let i = 0; i <= 24; ++i) {
-      const x = head.x + 55 * Math.sin((i / 24) * Math.PI * 2 + pass);
-      const y = head.y - 40 + (pass % 4) * 25 + 10 * Math.cos(i / 3);
-      await touch("touchMove", [{ x, y }]);
-      await sleep(60);
+  // Back and forth in rows over the face's right half, where the stencil is, until Finish shows.
+  for (let pass = 0; pass < 4 && !(await where("finishButton")); ++pass) {
+    for (let row = 0; row < 16 && !(await where("finishButton")); ++row) {
+      const y = head.y - 20 + row * 14 + (pass % 2) * 7;
+      for (let i = 0; i <= 10; ++i) {
+        const u = row % 2 ? 10 - i : i;
+        await touch("touchMove", [{ x: head.x - 10 + u * 16, y }]);
+        await sleep(50);
+      }
     }
   }
   await shot("8-painted");
@@ -211,10 +214,17 @@ if (handle && head) {
 }
 const finish = await where("finishButton");
 check(finish !== null, "the level's Finish button shows once the design is painted");
+let cashEarned = cashAfter;
 if (finish) {
+  const syncs = await evaluate("Module.salonStorage.synced");
   await tap(finish);
-  await sleep(4000);
+  check(await waitFor(`Module.ccall("salon_where", "string", ["string"], ["NextButton"]) !== ""`, 30), "the result shows");
+  await sleep(1500);
   await shot("9-result");
+  cashEarned = await evaluate(`Module.ccall("salon_cash", "number", [], [])`);
+  check(cashEarned > cashAfter, `the level pays (${cashAfter} -> ${cashEarned})`);
+  // ---- reload once more: the reward and the level are kept ----
+  check(await waitFor(`Module.salonStorage.synced > ${syncs} && !Module.salonStorage.busy`, 20), "the reward reached the browser's storage");
 }
 
 // Figures over the level's play.
@@ -226,12 +236,24 @@ const stats = await evaluate(`(() => {
            jsHeap: performance.memory ? performance.memory.usedJSHeapSize : 0 };
 })()`);
 
-const figures = { firstFrameMs, cashFresh, cashBefore, cashAfter, ...stats };
+await send("Page.reload", {});
+check(await waitFor(`Module.ccall && Module.ccall("salon_where", "string", ["string"], ["PlayButton"]) !== ""`, 60), "the page comes back once more");
+const cashLast = await evaluate(`Module.ccall("salon_cash", "number", [], [])`);
+check(cashLast === cashEarned, `the reward is kept over a reload (${cashEarned} -> ${cashLast})`);
+await shot("10-reloaded-after-level");
+
+const figures = { firstFrameMs, cashFresh, cashBefore, cashAfter, cashEarned, cashLast, ...stats };
 if (failures.length) console.log("failed: " + failures.join("; "));
 writeFileSync(join(out, "figures.json"), JSON.stringify(figures, null, 2));
 writeFileSync(join(out, "console.log"), logs.join("\n") + "\n");
 console.log("     figures " + JSON.stringify(figures));
 ws.close();
+const ended = new Promise((r) => browser.on("exit", r));
 browser.kill();
-rmSync(profile, { recursive: true, force: true });
+await Promise.race([ended, sleep(5000)]);
+try {
+  rmSync(profile, { recursive: true, force: true, maxRetries: 5 });
+} catch (error) {
+  console.log("     could not remove " + profile + ": " + error.message);
+}
 process.exit(failures.length ? 1 : 0);
