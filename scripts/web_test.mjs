@@ -232,7 +232,7 @@ const stats = await evaluate(`(() => {
   const w = Module.salonFrames.work.slice().sort((a, b) => a - b);
   const at = (q) => w[Math.min(w.length - 1, Math.floor(q * w.length))];
   return { frames: w.length, p50: at(0.5), p95: at(0.95),
-           wasmMemory: wasmMemory.buffer.byteLength,
+           wasmMemory: wasmMemory.buffer.byteLength, heapUsed: Module.ccall("salon_heap_used", "number", [], []),
            jsHeap: performance.memory ? performance.memory.usedJSHeapSize : 0 };
 })()`);
 
@@ -241,6 +241,20 @@ check(await waitFor(`Module.ccall && Module.ccall("salon_where", "string", ["str
 const cashLast = await evaluate(`Module.ccall("salon_cash", "number", [], [])`);
 check(cashLast === cashEarned, `the reward is kept over a reload (${cashEarned} -> ${cashLast})`);
 await shot("10-reloaded-after-level");
+
+// ---- remote settings through the browser's fetch ----
+const logged = () => logs.filter((l) => l.includes("RemoteConfig: fetch failed")).length;
+const failedBefore = logged();
+await send("Page.navigate", { url: url + "?remote=no_such_settings.json" });
+check(await waitFor(`Module.salonFrames && Module.salonFrames.count > 30`, 60), "the page draws with a missing remote address");
+check(await waitFor(`true`, 1) && (await (async () => { for (let t = 0; t < 100 && logged() === failedBefore; ++t) await sleep(100); return logged() > failedBefore; })()),
+      "a missing remote address is logged and the values in force stay");
+const failedMissing = logged();
+await send("Page.navigate", { url: url + "?remote=remote_config.json" });
+check(await waitFor(`Module.salonFrames && Module.salonFrames.count > 60`, 60), "the page draws with its remote settings fetched");
+await sleep(2000);
+check(logged() === failedMissing, "the remote settings are fetched through the browser");
+check(logs.some((l) => l.includes("the server answered 404")), "the failed fetch says what the server answered");
 
 const figures = { firstFrameMs, cashFresh, cashBefore, cashAfter, cashEarned, cashLast, ...stats };
 if (failures.length) console.log("failed: " + failures.join("; "));

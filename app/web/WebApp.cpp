@@ -29,7 +29,7 @@ EM_JS(void, salon_page_frame, (double workMs), {
 
 WebApp::~WebApp() { quit(); }
 
-bool WebApp::start(bool fresh, std::string& error) {
+bool WebApp::start(bool fresh, const std::string& remoteConfig, std::string& error) {
   if (!canvas_.open(error) || !renderer_.init(error) || !widgets_.init(error)) return false;
   renderer_.setKeepBackdrop(true);
   GameOptions options;
@@ -37,7 +37,7 @@ bool WebApp::start(bool fresh, std::string& error) {
   options.fresh = fresh;
   options.platform = device::RuntimePlatform::Android;
   options.mediation = MediationMode::Simulated;
-  options.remoteConfig = SALON_DATA_DIR "/remote_config.json";
+  options.remoteConfig = remoteConfig.empty() ? std::string(SALON_DATA_DIR "/remote_config.json") : remoteConfig;
   options.seed = std::uint64_t(emscripten_get_now());
   options.screenWidth = canvas_.pixelWidth();
   options.screenHeight = canvas_.pixelHeight();

@@ -28,7 +28,9 @@ public:
 
   // Opens the canvas, the drawing and the sound, and starts the game from the menu's splash;
   // false, with `error`, when the browser lacks what the game needs.
-  bool start(bool fresh, std::string& error);
+  // `remoteConfig` is the remote settings' address (the browser fetches it) or file; empty:
+  // the template that comes with the game.
+  bool start(bool fresh, const std::string& remoteConfig, std::string& error);
   // One frame: the page's events, the game's frame, the drawing.
   void frame();
   // The page goes away: the game quits and its files are copied to lasting storage.

@@ -1,8 +1,10 @@
 // salon in a browser: the page's canvas, played by touch. The address may ask for a fresh
-// start (?fresh=1), as a new installation.
+// start (?fresh=1), as a new installation, and name the remote settings (?remote=ADDRESS).
 #include <SDL.h>
 #include <emscripten.h>
 #include <emscripten/html5.h>
+
+#include <malloc.h>
 
 #include <cstdio>
 #include <cstring>
@@ -35,6 +37,13 @@ EM_JS(char*, salon_page_query, (), {
     history.replaceState(null, "", location.pathname + (rest ? "?" + rest : "") + location.hash);
   }
   return allocateUTF8(query);
+});
+
+// The remote settings' address the page was given (?remote=ADDRESS, relative to the page or
+// whole), "" when none: the browser fetches it.
+EM_JS(char*, salon_page_remote, (), {
+  const remote = new URLSearchParams(location.search).get("remote");
+  return allocateUTF8(remote ? new URL(remote, location.href).href : "");
 });
 
 void frame(void*) { app->frame(); }
@@ -103,13 +112,19 @@ extern "C" EMSCRIPTEN_KEEPALIVE int salon_full_screen_ad() {
   return 0;
 }
 
+// For the page's figures: bytes of the game's heap in use.
+extern "C" EMSCRIPTEN_KEEPALIVE double salon_heap_used() { return double(mallinfo().uordblks); }
+
 int main() {
   char* query = salon_page_query();
   const bool fresh = std::strstr(query, "fresh=1") != nullptr;
   std::free(query);
+  char* remote = salon_page_remote();
+  const std::string remoteConfig(remote);
+  std::free(remote);
   static WebApp web;
   std::string error;
-  if (!web.start(fresh, error)) {
+  if (!web.start(fresh, remoteConfig, error)) {
     std::cerr << "salon: " << error << "\n";
     return 1;
   }
