@@ -242,6 +242,31 @@ const cashLast = await evaluate(`Module.ccall("salon_cash", "number", [], [])`);
 check(cashLast === cashEarned, `the reward is kept over a reload (${cashEarned} -> ${cashLast})`);
 await shot("10-reloaded-after-level");
 
+// ---- the page hidden and shown: the game goes to the background and comes back ----
+const setHidden = (hidden) => evaluate(`(() => {
+  Object.defineProperty(document, "hidden", { value: ${hidden}, configurable: true });
+  Object.defineProperty(document, "visibilityState", { value: "${hidden ? "hidden" : "visible"}", configurable: true });
+  document.dispatchEvent(new Event("visibilitychange"));
+  return true;
+})()`);
+const syncsBeforeHiding = await evaluate("Module.salonStorage.synced");
+await setHidden(true);
+check(await waitFor(`Module.ccall("salon_paused", "number", [], []) === 1`, 5), "a hidden page pauses the game");
+check(await waitFor(`Module.salonStorage.synced > ${syncsBeforeHiding}`, 10), "a hidden page copies the saves to the browser's storage");
+await setHidden(false);
+check(await waitFor(`Module.ccall("salon_paused", "number", [], []) === 0`, 5), "a shown page resumes the game");
+
+// ---- rotation: the canvas follows at the device pixel ratio ----
+await send("Emulation.setDeviceMetricsOverride", { ...phone, width: phone.height, height: phone.width });
+await sleep(1500);
+const turned = await evaluate(`(() => { const c = document.getElementById("canvas"); const r = c.getBoundingClientRect();
+  return { w: c.width, h: c.height, cssW: r.width, cssH: r.height }; })()`);
+check(turned.h === Math.round(turned.cssH * phone.deviceScaleFactor) && turned.w === Math.round(turned.cssW * phone.deviceScaleFactor),
+      `the canvas follows a rotation at the pixel ratio (${JSON.stringify(turned)})`);
+await shot("11-turned");
+await send("Emulation.setDeviceMetricsOverride", phone);
+await sleep(500);
+
 // ---- remote settings through the browser's fetch ----
 const logged = () => logs.filter((l) => l.includes("RemoteConfig: fetch failed")).length;
 const failedBefore = logged();

@@ -112,6 +112,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE int salon_full_screen_ad() {
   return 0;
 }
 
+// For the page's test: 1 while the game is in the background (the page hidden).
+extern "C" EMSCRIPTEN_KEEPALIVE int salon_paused() { return app && !app->game().closed() && app->game().engine().paused(); }
+
 // For the page's figures: bytes of the game's heap in use.
 extern "C" EMSCRIPTEN_KEEPALIVE double salon_heap_used() { return double(mallinfo().uordblks); }
 
