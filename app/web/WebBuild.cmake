@@ -77,7 +77,7 @@ target_link_libraries(salon PRIVATE salon_bot "$<LINK_LIBRARY:WHOLE_ARCHIVE,salo
   ${SALON_WEB_DEPS}/lib/libSDL2_mixer.a ${SALON_WEB_DEPS}/lib/libSDL2.a)
 set_target_properties(salon PROPERTIES OUTPUT_NAME salon SUFFIX ".js")
 target_link_options(salon PRIVATE -sUSE_WEBGL2=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sFULL_ES3=0
-  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=268435456 -sPTHREAD_POOL_SIZE=4 -sFETCH=1 -lidbfs.js
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728 -sPTHREAD_POOL_SIZE=4 -sFETCH=1 -lidbfs.js
   -sEXPORTED_RUNTIME_METHODS=[FS,ccall,addRunDependency,removeRunDependency] -sMINIFY_HTML=0 -sENVIRONMENT=web,worker
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data@/data"
   "SHELL:--preload-file ${SALON_WEB_FONTS}/DejaVuSans.ttf@/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
