@@ -581,7 +581,7 @@ GlRenderer::SceneProgram* GlRenderer::programFor(int variant) {
   SceneProgram& p = sceneShaders_[variant];
   if (p.built) return p.ok ? &p : nullptr;
   p.built = true;
-  std::string defines = "#version 330 core\n";
+  std::string defines = SALON_GLSL_PRELUDE;
   const Shading shading = Shading(variant / 8);
   if (shading == kLit) defines += "#define LIT\n";
   if (shading == kMirror) defines += "#define MIRROR\n";

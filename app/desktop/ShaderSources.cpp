@@ -140,7 +140,7 @@ void main() {
 }
 )";
 
-const char* const kParticleVertex = R"(#version 330 core
+const char* const kParticleVertex = SALON_GLSL_PRELUDE R"(
 layout(location = 0) in vec4 aCentreSize;  // world centre, size
 layout(location = 1) in vec4 aColor;
 
@@ -159,7 +159,7 @@ void main() {
 }
 )";
 
-const char* const kParticleFragment = R"(#version 330 core
+const char* const kParticleFragment = SALON_GLSL_PRELUDE R"(
 in vec2 vCorner;
 in vec4 vColor;
 out vec4 fragColor;
@@ -173,7 +173,7 @@ void main() {
 
 // Four vertices of a strip over the whole target: a rectangle, which a software GL fills on
 // its fast path.
-const char* const kFullScreenVertex = R"(#version 330 core
+const char* const kFullScreenVertex = SALON_GLSL_PRELUDE R"(
 out vec2 vUv;
 
 void main() {
@@ -183,7 +183,7 @@ void main() {
 }
 )";
 
-const char* const kSkyFragment = R"(#version 330 core
+const char* const kSkyFragment = SALON_GLSL_PRELUDE R"(
 in vec2 vUv;
 uniform vec4 uHorizon;
 uniform vec4 uZenith;
@@ -195,7 +195,7 @@ void main() { fragColor = vec4(mix(uHorizon.rgb, uZenith.rgb, smoothstep(0.3, 1.
 // A picture over the whole target: a video clip's frame, or the 3D picture over the window.
 // Pictures are opaque, so it is copied whole; a plain copy is the software GL's fast path
 // (there, one that sets alpha itself swaps red and blue).
-const char* const kVideoFragment = R"(#version 330 core
+const char* const kVideoFragment = SALON_GLSL_PRELUDE R"(
 in vec2 vUv;
 uniform sampler2D uPicture;
 out vec4 fragColor;

@@ -11,6 +11,7 @@
 
 #include "desktop/GpuCache.h"
 #include "desktop/SceneLists.h"
+#include "desktop/ShaderSources.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Texture.h"
@@ -99,7 +100,7 @@ bool WidgetPainter::init(std::string& error) {
     boldSmall_ = regularSmall_;
     boldLarge_ = regularLarge_;
   }
-  if (!ImGui_ImplOpenGL3_Init("#version 330 core")) {
+  if (!ImGui_ImplOpenGL3_Init(SALON_GLSL_VERSION)) {
     error = "Dear ImGui could not start on OpenGL 3.3";
     ImGui::DestroyContext();
     return false;

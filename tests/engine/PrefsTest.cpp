@@ -497,7 +497,10 @@ TEST_F(PrefsTest, FailedSaveIsLoggedKeepsValuesAndIsRetried) {
   ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
   ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
   const std::size_t since = Log::nextSerial();
+  // The count of saves that reached the file (what the browser build copies on) moves only then.
+  const std::uint64_t commits = p.commits();
   p.save();
+  EXPECT_EQ(p.commits(), commits);
   const std::vector<std::string> errors = errorsSince(since);
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_NE(errors[0].find(path), std::string::npos) << errors[0];
@@ -509,6 +512,9 @@ TEST_F(PrefsTest, FailedSaveIsLoggedKeepsValuesAndIsRetried) {
   sqlite3_close(other);
   p.save();
   EXPECT_EQ(p.pendingCount(), 0u);
+  EXPECT_EQ(p.commits(), commits + 1);
+  p.save();  // nothing pending: nothing written
+  EXPECT_EQ(p.commits(), commits + 1);
   reopen(path);
   EXPECT_EQ(p.getInt("a"), 1);
   EXPECT_EQ(p.getString("b"), "two");

@@ -187,7 +187,7 @@ std::size_t Prefs::pendingCount() const {
   return pendingList_.size();
 }
 
-std::size_t Prefs::commits() const {
+std::uint64_t Prefs::commits() const {
   std::lock_guard lock(mutex_);
   return commits_;
 }
@@ -623,9 +623,9 @@ void Prefs::saveLocked() {
     return;
   }
   schemaPending_ = false;
-  ++commits_;
   for (Node* node : pendingList_) node->second.pending = false;
   pendingList_.clear();
+  ++commits_;
 }
 
 void Prefs::detach() {

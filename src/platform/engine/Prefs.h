@@ -63,8 +63,9 @@ public:
   void flush();
   // Number of keys written since the last successful save.
   std::size_t pendingCount() const;
-  // Transactions committed to a file since the process started.
-  std::size_t commits() const;
+  // Transactions committed to the file since the process started: a front end whose files
+  // need copying to lasting storage (the browser's) copies them when this moves.
+  std::uint64_t commits() const;
 
   // Drops every value and pending write and closes without saving, like a new process.
   void resetForTests();
@@ -161,7 +162,7 @@ private:
   bool schemaPending_ = false;            // a new store whose table the first save makes
   int groupDepth_ = 0;                    // groups held now; saves wait while above 0
   bool saveDeferred_ = false;             // a save was asked for inside the groups held
-  std::size_t commits_ = 0;               // transactions committed since the process started
+  std::uint64_t commits_ = 0;             // transactions committed since the process started
 };
 
 }  // namespace engine
