@@ -17,6 +17,7 @@ namespace {
 
 constexpr double kRefresh = 1.0 / 60.0;  // the game moves on in whole refreshes of a 60 Hz display
 constexpr double kLongestStep = 0.25;    // a page that stalled (a tab switch, a slow phone) moves on this much at most
+constexpr const char* kDataRoot = "/data";  // where the page's file system holds the game's data (preloaded)
 
 // Tells the page a frame was drawn and how long its work took, for the page's own figures.
 EM_JS(void, salon_page_frame, (double workMs), {
@@ -37,7 +38,8 @@ bool WebApp::start(bool fresh, const std::string& remoteConfig, std::string& err
   options.fresh = fresh;
   options.platform = device::RuntimePlatform::Android;
   options.mediation = MediationMode::Simulated;
-  options.remoteConfig = remoteConfig.empty() ? std::string(SALON_DATA_DIR "/remote_config.json") : remoteConfig;
+  options.dataRoot = kDataRoot;
+  options.remoteConfig = remoteConfig.empty() ? options.dataRoot + "/remote_config.json" : remoteConfig;
   options.seed = std::uint64_t(emscripten_get_now());
   options.screenWidth = canvas_.pixelWidth();
   options.screenHeight = canvas_.pixelHeight();

@@ -57,15 +57,13 @@ salon_web_library(salon_game src/core/*.cpp src/level/*.cpp src/tools/*.cpp src/
 target_link_libraries(salon_game PUBLIC "$<LINK_LIBRARY:WHOLE_ARCHIVE,salon_platform>")
 salon_web_library(salon_content src/content/*.cpp)
 target_link_libraries(salon_content PUBLIC "$<LINK_LIBRARY:WHOLE_ARCHIVE,salon_game>")
-# In the browser the game's data sits at /data of the page's file system.
-target_compile_definitions(salon_content PUBLIC SALON_DATA_DIR="/data")
 
 add_library(salon_bot STATIC app/sim/Autoplay.cpp app/sim/Autoplay_tool.cpp app/sim/ScreenPoints.cpp)
 target_include_directories(salon_bot PUBLIC ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/app)
 target_link_libraries(salon_bot PUBLIC "$<LINK_LIBRARY:WHOLE_ARCHIVE,salon_content>")
 
 # The desktop's drawing, sound and input, on WebGL 2 through a small GL header of the web's own.
-set(desktop_shared AdPainter AudioMixer GlRenderer GpuCache InputFeeder PassTimes RenderScale SceneLists
+set(desktop_shared AdPainter AudioMixer GlRenderer GpuCache InputFeeder Limiter PassTimes RenderScale SceneLists
   ShaderProgram ShaderSources StillBackdrop WidgetPainter FrameSignature)
 list(TRANSFORM desktop_shared PREPEND app/desktop/)
 list(TRANSFORM desktop_shared APPEND .cpp)
