@@ -3,7 +3,9 @@
 
 The game's worker threads share memory with the page, which browsers allow only on a
 cross-origin isolated page: every answer carries Cross-Origin-Opener-Policy and
-Cross-Origin-Embedder-Policy. Prints the address, then serves until stopped.
+Cross-Origin-Embedder-Policy. Answers may be read from any origin (the tests' redirect to
+another host). /away/FILE redirects to the same FILE at another host name of this server, for the
+test of a redirect leading elsewhere. Prints the address, then serves until stopped.
 """
 import functools
 import http.server
@@ -15,7 +17,17 @@ class Handler(http.server.SimpleHTTPRequestHandler):
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
                       ".wasm": "application/wasm", ".js": "text/javascript", ".data": "application/octet-stream"}
 
+    def do_GET(self):
+        if self.path.startswith("/away/"):
+            self.send_response(302)
+            self.send_header("Location", f"http://localhost:{self.server.server_address[1]}/{self.path[6:]}")
+            self.send_header("Content-Length", "0")
+            self.end_headers()
+            return
+        super().do_GET()
+
     def end_headers(self):
+        self.send_header("Access-Control-Allow-Origin", "*")
         self.send_header("Cross-Origin-Opener-Policy", "same-origin")
         self.send_header("Cross-Origin-Embedder-Policy", "require-corp")
         self.send_header("Cache-Control", "no-cache")

@@ -280,6 +280,11 @@ check(await waitFor(`Module.salonFrames && Module.salonFrames.count > 60`, 60), 
 await sleep(2000);
 check(logged() === failedMissing, "the remote settings are fetched through the browser");
 check(logs.some((l) => l.includes("the server answered 404")), "the failed fetch says what the server answered");
+const refusedAway = () => logs.some((l) => l.includes("refused a redirect to another scheme, host or port: http://localhost:"));
+await send("Page.navigate", { url: url + "?remote=away/remote_config.json" });
+check(await waitFor(`Module.salonFrames && Module.salonFrames.count > 30`, 60), "the page draws when its remote settings redirect elsewhere");
+for (let t = 0; t < 100 && !refusedAway(); ++t) await sleep(100);
+check(refusedAway(), "a redirect to another host is refused, naming where it led");
 
 const figures = { firstFrameMs, cashFresh, cashBefore, cashAfter, cashEarned, cashLast, ...stats };
 if (failures.length) console.log("failed: " + failures.join("; "));

@@ -1,16 +1,28 @@
 // The web build's HTTP GET: the browser's fetch, made from the remote configuration's worker
 // thread, which may wait for it. Same answers as the desktop's: whole 200 answers only, bounded
 // in time and size, a 304 told apart, the final answer's headers kept. The browser follows
-// redirects itself and lets one lead to another origin only when that origin allows the page.
+// redirects itself; an answer that came from another scheme, host or port is refused afterwards.
 #include "platform/services/HttpFetcher.h"
 
+#include <emscripten.h>
 #include <emscripten/fetch.h>
 
 #include <cctype>
 #include <cstring>
 
+// The address the answer of fetch `id` finally came from (after the browser's redirects), written
+// into `out` of `size` bytes; its length in bytes, 0 when unknown.
+EM_JS(int, salon_fetch_final_url, (unsigned id, char* out, int size), {
+  const xhr = Fetch.xhrs[id - 1];
+  const at = (xhr && xhr.responseURL) || "";
+  stringToUTF8(at, out, size);
+  return lengthBytesUTF8(at);
+});
+
 namespace services {
 namespace {
+
+constexpr int kLongestAddress = 4096;  // a final address longer than this is not read
 
 // Scheme, host and port of an address, lower-cased, the port filled in; "" when it cannot be read.
 std::string origin(const std::string& url) {
@@ -110,7 +122,12 @@ HttpFetcher::Result HttpFetcher::get(const std::string& url, double /*connectSec
   }
   result.status = fetch->status;
   if (fetch->status != 0) result.headers = answerHeaders(fetch);
-  if (fetch->status == 0) {
+  std::string finalUrl(kLongestAddress, '\0');
+  const int finalLength = salon_fetch_final_url(fetch->id, finalUrl.data(), kLongestAddress);
+  finalUrl.resize(finalLength < kLongestAddress ? std::size_t(finalLength) : 0);
+  if (fetch->status != 0 && !finalUrl.empty() && !sameOrigin(url, finalUrl)) {
+    result.error = "refused a redirect to another scheme, host or port: " + finalUrl;
+  } else if (fetch->status == 0) {
     result.error = "no answer (network, timeout or the server's cross-origin rules)";
   } else if (fetch->numBytes > maxBytes) {
     result.error = "the answer is larger than " + std::to_string(maxBytes) + " bytes";
