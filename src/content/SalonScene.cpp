@@ -595,7 +595,7 @@ void buildSalon() {
   gm->Rotator = GameObject::create("Rotator", look);
   buildLookRotator(*gm);
   ui::text(lookCanvas, "Heading", ui::Place{{0.5f, 1.0f}, {0, -120}, {640, 100}}, "Make this look!", 60)->bold = true;
-  ui::button(lookCanvas, "StartButton", ui::Place{{0.5f, 0.0f}, {0, 160}, {320, 120}}, "Start",
+  ui::button(lookCanvas, "StartButton", ui::Place{{0.5f, 0.0f}, {0, 205}, {320, 110}}, "Start",
              "GameManager.StartGameAgain", engine::reflect::handler(*gm, "StartGameAgain"),
              glm::vec4(0.3f, 0.78f, 0.42f, 1.0f));
 
