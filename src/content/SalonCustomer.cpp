@@ -109,7 +109,9 @@ engine::GameObject* makePiece(engine::GameObject* group, const layout::Region& r
     piece->setTag(std::string(r.tag));
     auto* box = piece->addComponent<engine::BoxCollider>();
     if (patch) {
-      box->size = glm::vec3(0.06f, 0.02f, 0.06f);
+      // The paste takes a patch only with the tool's end well inside it: a box nearly as large as the
+      // drawn 7 cm patch put paste on the nose from a stroke along the cheek beside it.
+      box->size = glm::vec3(0.045f, 0.02f, 0.045f);
     } else {
       // A lock is touched where it is drawn: its box is the drawn lock's own.
       const engine::Mesh& lock = *piece->getComponent<engine::MeshRenderer>()->mesh;

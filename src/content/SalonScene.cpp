@@ -29,6 +29,7 @@
 #include "platform/engine/Camera.h"
 #include "platform/engine/Collider.h"
 #include "platform/engine/DeferredBuild.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Material.h"
@@ -133,6 +134,16 @@ constexpr float kContactWidth = 0.022f;   // the contact's width across the line
 constexpr float kContactDepth = 0.3f;     // its length along the line of sight, half each side of the end: from
                                           // the face to the locks past the head's outline
 constexpr int kNoPointerLayer = 2;        // colliders on this layer never take a press
+// On a screen wider than tall the head is far from the right edge, so the tools rest this much
+// higher there (a share of the screen's height), their handles clear of the banner's strip.
+constexpr float kWideRestLift = 0.1f;
+
+// A rest place (viewport x, y and camera distance) as it suits this screen's shape.
+glm::vec3 restForScreen(glm::vec3 rest) {
+  const engine::Screen& screen = engine::Engine::current().screen();
+  if (screen.width > screen.height) rest.y += kWideRestLift;
+  return rest;
+}
 // The model's lean from its working end toward the finger, in the frame that looks along the eye's
 // ray through the end (x right, y up on screen, z away from the eye): down, a little right, and
 // toward the eye, so the end stays in sight and the body stays clear of the face.
@@ -301,7 +312,7 @@ void buildToolRig(GameManager& gm, engine::Camera* cam) {
   for (int s = 0; s < core::ToolSlot::Count; ++s) {
     core::Tool& t = gm.tools[std::size_t(s)];
     t.toolObject = buildTool(carrier, names[s], meshes[s], mover);
-    t.positionOffset = rest[s];
+    t.positionOffset = restForScreen(rest[s]);
     t.rotationOffset = glm::vec3(0.0f);
     t.PointOffset = glm::vec3(0.0f, kTipAboveFinger, 0.0f);
     t.distance = kToolReach;
@@ -482,7 +493,7 @@ void buildLevels(GameManager& gm, const leveldata::Catalogue& catalogue, const s
     lvl.bodyTexture = bodyTexture(authored.bodyTone);
     lvl.TattooToolPos = authored.tattooToolPos;
     lvl.TattooToolRotc = authored.tattooToolRot;
-    lvl.tattoopositionOffset = authored.tattooRestPos;
+    lvl.tattoopositionOffset = restForScreen(authored.tattooRestPos);
     lvl.tattoorotationOffset = authored.tattooRestRot;
     lvl.RazorNeed = authored.razor;
     gm.levels.push_back(std::move(lvl));
@@ -584,7 +595,7 @@ void buildSalon() {
   gm->Rotator = GameObject::create("Rotator", look);
   buildLookRotator(*gm);
   ui::text(lookCanvas, "Heading", ui::Place{{0.5f, 1.0f}, {0, -120}, {640, 100}}, "Make this look!", 60)->bold = true;
-  ui::button(lookCanvas, "StartButton", ui::Place{{0.5f, 0.0f}, {0, 160}, {320, 120}}, "Start",
+  ui::button(lookCanvas, "StartButton", ui::Place{{0.5f, 0.0f}, {0, 205}, {320, 110}}, "Start",
              "GameManager.StartGameAgain", engine::reflect::handler(*gm, "StartGameAgain"),
              glm::vec4(0.3f, 0.78f, 0.42f, 1.0f));
 
