@@ -53,7 +53,20 @@ void pushMouseButton(bool down, int x, int y) {
 }  // namespace
 
 DesktopApp::DesktopApp() = default;
-DesktopApp::~DesktopApp() = default;
+
+// A bot stopped early (a level list it cannot read, a picture it cannot write) leaves no
+// scratch folder behind either: the game lets go of its files first.
+DesktopApp::~DesktopApp() {
+  if (botData_.empty()) return;
+  game_.reset();
+  removeBotData();
+}
+
+void DesktopApp::removeBotData() {
+  std::error_code ignored;
+  if (!botData_.empty()) std::filesystem::remove_all(botData_, ignored);
+  botData_.clear();
+}
 
 int DesktopApp::open(const DesktopOptions& options) {
   options_ = &options;
@@ -102,8 +115,7 @@ int DesktopApp::open(const DesktopOptions& options) {
 
 void DesktopApp::quit() {
   game_->quit();
-  std::error_code ignored;
-  if (!botData_.empty()) std::filesystem::remove_all(botData_, ignored);
+  removeBotData();
 }
 
 engine::Engine& DesktopApp::engine() { return game_->engine(); }

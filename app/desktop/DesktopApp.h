@@ -93,6 +93,9 @@ public:
   float scaleDrawn() const { return scaleDrawn_; }
 
 private:
+  // The bot's scratch folder goes, once.
+  void removeBotData();
+
   using TimePoint = std::chrono::steady_clock::time_point;
 
   const DesktopOptions* options_ = nullptr;  // what the command line asked for
