@@ -7,27 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "CountingAllocator.h"
 #include "platform/engine/Prefs.h"
 
 using engine::Prefs;
-
-// GCC flags the malloc/free pairing of the replaced operators below as mismatched.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-std::size_t allocations = 0;  // heap allocations made so far by this program
-}  // namespace
-
-// Counts every allocation so the in-memory loops can report allocations per operation.
-void* operator new(std::size_t size) {
-  ++allocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-// Releases memory from the counting operator new.
-void operator delete(void* p) noexcept { std::free(p); }
-// Sized release from the counting operator new.
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -46,7 +29,7 @@ void BM_PrefsSetGetInt(benchmark::State& state) {
   for (const std::string& k : keys) prefs.setInt(k, 0);
   std::size_t i = 0;
   int v = 0;
-  const std::size_t before = allocations;
+  const std::size_t before = bench::allocations;
   for (auto _ : state) {
     const std::string& key = keys[i++ & 1023];
     prefs.setInt(key, ++v);
@@ -54,7 +37,7 @@ void BM_PrefsSetGetInt(benchmark::State& state) {
   }
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * 2);
   state.counters["allocs_per_op"] =
-      double(allocations - before) / double(state.iterations() * 2);
+      double(bench::allocations - before) / double(state.iterations() * 2);
   prefs.resetForTests();
 }
 BENCHMARK(BM_PrefsSetGetInt);
@@ -67,7 +50,7 @@ void BM_PrefsSetGetString(benchmark::State& state) {
   const std::vector<std::string> values = {"red", "blonde", "auburn", "teal"};
   for (const std::string& k : keys) prefs.setString(k, "none");
   std::size_t i = 0;
-  const std::size_t before = allocations;
+  const std::size_t before = bench::allocations;
   for (auto _ : state) {
     const std::string& key = keys[i & 1023];
     prefs.setString(key, values[i++ & 3]);
@@ -75,7 +58,7 @@ void BM_PrefsSetGetString(benchmark::State& state) {
   }
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * 2);
   state.counters["allocs_per_op"] =
-      double(allocations - before) / double(state.iterations() * 2);
+      double(bench::allocations - before) / double(state.iterations() * 2);
   prefs.resetForTests();
 }
 BENCHMARK(BM_PrefsSetGetString);

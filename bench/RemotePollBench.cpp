@@ -9,29 +9,12 @@
 #include <optional>
 #include <thread>
 
+#include "CountingAllocator.h"
 #include "../tests/services/LoopbackServer.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/MainThreadQueue.h"
 #include "platform/engine/Time.h"
 #include "platform/services/LocalRemoteConfig.h"
-
-// GCC flags the malloc/free pairing of the replaced operators below as mismatched.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-std::atomic<std::size_t> allocations{0};  // heap allocations made so far by this program
-}  // namespace
-
-// Counts every allocation so the frames can report allocations per frame.
-void* operator new(std::size_t size) {
-  ++allocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-// Releases memory from the counting operator new.
-void operator delete(void* p) noexcept { std::free(p); }
-// Sized release from the counting operator new.
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -58,12 +41,12 @@ void frames(benchmark::State& state, bool armed) {
     clock.advance(1.0 / 60);
     queue.drain();
   }
-  const std::size_t before = allocations;
+  const std::size_t before = bench::allocations;
   for (auto _ : state) {
     clock.advance(1.0 / 60);
     queue.drain();
   }
-  state.counters["allocs_per_frame"] = double(allocations - before) / double(state.iterations());
+  state.counters["allocs_per_frame"] = double(bench::allocations - before) / double(state.iterations());
   if (config.pollsStarted() != 0) state.SkipWithError("a poll started");
 }
 
